@@ -1,0 +1,113 @@
+#include "Connection.h"
+
+#include "FbApi.h"
+
+#include <QProcessEnvironment>
+
+using namespace Firebird;
+
+ConnectionParams& ConnectionParams::applyEnvironment() {
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (const QString u = env.value(QStringLiteral("ISC_USER")); !u.isEmpty())
+        user = u;
+    if (const QString p = env.value(QStringLiteral("ISC_PASSWORD")); !p.isEmpty())
+        password = p;
+    return *this;
+}
+
+QString connectionString(const QString& servidor, const QString& path, const QString& name) {
+    return servidor.isEmpty() ? path + name : servidor + u':' + path + name;
+}
+
+Connection::Connection(ConnectionParams params) : m_params(std::move(params)) {}
+
+Connection::~Connection() {
+    try {
+        close();
+    } catch (...) {
+        // A connection that cannot detach cleanly is dropped by the server anyway.
+    }
+}
+
+void Connection::setParams(const ConnectionParams& params) {
+    if (isOpen())
+        throw DatabaseError(QStringLiteral("Cannot change the parameters of an open connection"));
+    m_params = params;
+}
+
+QByteArray Connection::buildDpb(bool forCreate, int pageSize, bool forcedWrites) const {
+    return fbapi::call([&](fbapi::Status* st) {
+        IXpbBuilder* dpb = fbapi::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+        const QByteArray user = m_params.user.toUtf8();
+        const QByteArray password = m_params.password.toUtf8();
+        const QByteArray charset = m_params.charset.toUtf8();
+        const QByteArray role = m_params.role.toUtf8();
+        if (!user.isEmpty())
+            dpb->insertString(st, isc_dpb_user_name, user.constData());
+        if (!password.isEmpty())
+            dpb->insertString(st, isc_dpb_password, password.constData());
+        if (!role.isEmpty())
+            dpb->insertString(st, isc_dpb_sql_role_name, role.constData());
+        dpb->insertString(st, isc_dpb_lc_ctype, charset.constData());
+        dpb->insertInt(st, isc_dpb_sql_dialect, m_params.dialect);
+        dpb->insertTag(st, isc_dpb_utf8_filename);
+        if (forCreate) {
+            dpb->insertInt(st, isc_dpb_page_size, pageSize);
+            dpb->insertString(st, isc_dpb_set_db_charset, charset.constData());
+            dpb->insertInt(st, isc_dpb_force_write, forcedWrites ? 1 : 0);
+        }
+        QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(st)),
+                         static_cast<int>(dpb->getBufferLength(st)));
+        dpb->dispose();
+        return bytes;
+    });
+}
+
+void Connection::open() {
+    if (isOpen())
+        return;
+    const QByteArray dpb = buildDpb(false, 0);
+    const QByteArray name = m_params.database.toUtf8();
+    m_attachment = fbapi::call([&](fbapi::Status* st) {
+        return fbapi::provider()->attachDatabase(st, name.constData(), static_cast<unsigned>(dpb.size()),
+                                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+}
+
+void Connection::create(int pageSize, bool forcedWrites) {
+    if (isOpen())
+        throw DatabaseError(QStringLiteral("Connection already open"));
+    const QByteArray dpb = buildDpb(true, pageSize, forcedWrites);
+    const QByteArray name = m_params.database.toUtf8();
+    m_attachment = fbapi::call([&](fbapi::Status* st) {
+        return fbapi::provider()->createDatabase(st, name.constData(), static_cast<unsigned>(dpb.size()),
+                                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+}
+
+void Connection::close() {
+    if (!m_attachment)
+        return;
+    IAttachment* a = m_attachment;
+    m_attachment = nullptr;
+    try {
+        fbapi::call([&](fbapi::Status* st) { a->detach(st); });
+    } catch (...) {
+        a->release();
+        throw;
+    }
+}
+
+void Connection::drop() {
+    if (!m_attachment)
+        throw DatabaseError(QStringLiteral("Connection not open"));
+    IAttachment* a = m_attachment;
+    fbapi::call([&](fbapi::Status* st) { a->dropDatabase(st); });
+    m_attachment = nullptr;
+}
+
+IAttachment* Connection::attachment() const {
+    if (!m_attachment)
+        throw DatabaseError(QStringLiteral("Database not connected"));
+    return m_attachment;
+}
