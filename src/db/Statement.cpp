@@ -234,6 +234,7 @@ struct Statement::Impl {
     ParsedSql parsed;
     QHash<QString, QList<int>> byName;
     std::vector<QVariant> values;
+    std::vector<QByteArray> texts;
 
     IStatement* stmt = nullptr;
     unsigned type = 0;
@@ -425,25 +426,26 @@ void Statement::execute() {
     ITransaction* tra = m_transaction->handle();
     IAttachment* att = m_transaction->connection().attachment();
 
-    // Texts longer than the parameter allows go through with their full length, so that the
-    // server reports the truncation in its own words.
+    // Text values are encoded once; texts longer than the parameter allows go through with their
+    // full length, so that the server reports the truncation in its own words.
+    std::vector<QByteArray>& texts = d->texts;
+    texts.resize(d->inSlots.size());
     bool widen = false;
     for (size_t i = 0; i < d->inSlots.size(); ++i) {
         const Slot& s = d->inSlots[i];
-        if (s.type == SQL_VARYING && !d->values[i].isNull() &&
-            static_cast<unsigned>(textBytes(d->values[i]).size()) > s.length)
-            widen = true;
+        if ((s.type == SQL_VARYING || s.type == SQL_BLOB) && !d->values[i].isNull()) {
+            texts[i] = textBytes(d->values[i]);
+            widen = widen || (s.type == SQL_VARYING && static_cast<unsigned>(texts[i].size()) > s.length);
+        }
     }
     if (widen) {
         fbapi::call([&](fbapi::Status* st) {
             IMetadataBuilder* b = d->inMeta->getBuilder(st);
             for (size_t i = 0; i < d->inSlots.size(); ++i) {
                 const Slot& s = d->inSlots[i];
-                if (s.type == SQL_VARYING && !d->values[i].isNull()) {
-                    const unsigned need = static_cast<unsigned>(textBytes(d->values[i]).size());
-                    if (need > s.length)
-                        b->setLength(st, static_cast<unsigned>(i), std::min(need, MaxVarcharBytes));
-                }
+                if (s.type == SQL_VARYING && static_cast<unsigned>(texts[i].size()) > s.length)
+                    b->setLength(st, static_cast<unsigned>(i),
+                                 std::min(static_cast<unsigned>(texts[i].size()), MaxVarcharBytes));
             }
             IMessageMetadata* m = b->getMetadata(st);
             b->release();
@@ -503,7 +505,7 @@ void Statement::execute() {
                                                 : v.toDouble();
             break;
         case SQL_VARYING: {
-            const QByteArray bytes = textBytes(v);
+            const QByteArray& bytes = texts[i];
             const auto len = static_cast<unsigned short>(std::min<qsizetype>(bytes.size(), s.length));
             *reinterpret_cast<unsigned short*>(p) = len;
             std::memcpy(p + 2, bytes.constData(), len);
@@ -523,8 +525,7 @@ void Statement::execute() {
             break;
         }
         case SQL_BLOB: {
-            const QByteArray bytes = textBytes(v);
-            *reinterpret_cast<ISC_QUAD*>(p) = blob::write(att, tra, bytes, s.subType == 1);
+            *reinterpret_cast<ISC_QUAD*>(p) = blob::write(att, tra, texts[i], s.subType == 1);
             break;
         }
         case SQL_BOOLEAN:
