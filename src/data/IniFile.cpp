@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+// UTF-8 passes through untouched; the packaged header lacks the generic converter.
+#define SI_NO_CONVERSION
+// Debian ships the template bodies behind this switch: compiled here, in one place.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 struct IniFile::Impl {

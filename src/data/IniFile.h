@@ -3,8 +3,6 @@
 #include <QString>
 #include <memory>
 
-class CSimpleIniTemplA;
-
 // A settings file with the platform's INI rules: sections and keys compared without regard to case,
 // comments kept when the file is rewritten, a missing file or key read as "", a value between
 // quotes read without them. Text is UTF-8.

@@ -1,0 +1,98 @@
+#include "Startup.h"
+
+#include "data/IniFile.h"
+#include "data/PasswordHash.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/ConversionError.h"
+#include "framework/UnFuncoes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Startup {
+
+std::optional<QString> backupAgeWarning(const QString& programFolder, const QDate& today) {
+    const QString path = QDir(programFolder).filePath(QStringLiteral("IBUtil.INI"));
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    IniFile ini(path);
+    if (ini.readString(QStringLiteral("Parametros"), QStringLiteral("MensagemAlerta")) != QLatin1String("S"))
+        return std::nullopt;
+    const int threshold =
+        UnFuncoes::toInteger(ini.readString(QStringLiteral("Parametros"), QStringLiteral("DiasMensagem")));
+    const QString text = ini.readString(QStringLiteral("Parametros"), QStringLiteral("UltimoBackup")).left(10);
+    const QDate last = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!last.isValid())
+        throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(text));
+    const qint64 days = last.daysTo(today);
+    if (days < threshold)
+        return std::nullopt;
+    return QStringLiteral("ATENÇÃO: O Backup da Base de dados não está atualizado há %1 dias").arg(days);
+}
+
+QString DataHoraArquivo(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return {};
+    return info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+std::optional<QString> prepareClientSelfUpdate(const QString& serverSettingsPath, const QString& programFilePath) {
+    if (serverSettingsPath.isEmpty())
+        return std::nullopt;
+    const QFileInfo program(programFilePath);
+    const QDir serverFolder = QFileInfo(serverSettingsPath).dir();
+    const QFileInfo serverCopy(serverFolder.filePath(program.fileName()));
+    if (!serverCopy.exists())
+        return std::nullopt;
+    // Compared to the second: copying a file keeps its time only that precisely on some shares.
+    const qint64 serverTime = serverCopy.lastModified().toSecsSinceEpoch();
+    const qint64 ownTime = program.lastModified().toSecsSinceEpoch();
+    if (serverTime <= ownTime)
+        return std::nullopt;
+    const QString handOver = serverFolder.filePath(QStringLiteral("AtualizaVersaoCliente.ini"));
+    QFile::remove(handOver);
+    IniFile ini(handOver);
+    ini.writeString(QStringLiteral("Parametros"), QStringLiteral("Path"),
+                    QDir::toNativeSeparators(program.absolutePath() + u'/'));
+    ini.writeString(QStringLiteral("Parametros"), QStringLiteral("Programa"), program.fileName());
+    if (!ini.save())
+        return std::nullopt;
+    QString updater = serverFolder.filePath(QStringLiteral("AtualizaVersaoCliente"));
+#ifdef Q_OS_WIN
+    updater += QStringLiteral(".exe");
+#endif
+    return updater;
+}
+
+std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login, const QString& password) {
+    Statement q(transaction, QStringLiteral("select id_gr_usuario, id_usuario, ds_senha from sis_usuario "
+                                            "where nm_acesso = :nm_acesso"));
+    q.setParam(QStringLiteral("nm_acesso"), login);
+    q.execute();
+    std::optional<LoginResult> found;
+    bool upgrade = false;
+    while (q.fetch()) {
+        const QString stored = q.value(2).toString();
+        if (q.isNull(2))
+            continue;
+        const bool hashed = isPasswordHash(stored);
+        if (hashed ? verifyPassword(stored, password) : stored == password) {
+            found = LoginResult{q.value(0).toInt(), q.value(1).toInt()};
+            upgrade = !hashed;
+            break;
+        }
+    }
+    q.close();
+    if (found && upgrade) {
+        Statement u(transaction, QStringLiteral("update sis_usuario set ds_senha = :ds_senha where id_usuario = :id"));
+        u.setParam(QStringLiteral("ds_senha"), hashPassword(password));
+        u.setParam(QStringLiteral("id"), found->codusuario);
+        u.execute();
+        transaction.commitRetaining();
+    }
+    return found;
+}
+
+} // namespace Startup

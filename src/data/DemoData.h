@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Transaction;
+
+// A login made by the demo data, to be shown to whoever asked for the demo.
+struct DemoLogin {
+    QString login;
+    QString password;
+    QString group;
+};
+
+struct DemoOptions {
+    // The same seed gives the same registers, so a demo database can be rebuilt at will.
+    quint32 seed = 20240517;
+    // Registration and contract dates are placed around this day; invalid means today.
+    QDate today;
+    int customers = 60;
+    int machines = 300;
+};
+
+// Fills the registers of a database just built from the schema with realistic Brazilian data:
+// cities, postal codes, own firms, representatives, suppliers, customers with their sites,
+// contacts, sectors and price tables, the service catalogue, machines placed at the customers,
+// reference lists and two groups of users. Everything goes through `tr`; the caller commits.
+QList<DemoLogin> fillDemoData(Transaction& tr, const DemoOptions& options = {});

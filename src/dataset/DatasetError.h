@@ -1,0 +1,10 @@
+#pragma once
+
+#include "../db/DatabaseError.h"
+
+// An error raised by the dataset layer itself (not by Firebird). It derives from DatabaseError so
+// that callers handle both with one catch, as they did with the platform's database errors.
+class DatasetError : public DatabaseError {
+public:
+    explicit DatasetError(const QString& message) : DatabaseError(message) {}
+};

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "app/Startup.h"
+#include "data/IniFile.h"
+#include "data/PasswordHash.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/VelmoraError.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeIbUtil(const QString& folder, const QString& alerta, const QString& dias, const QString& ultimo) {
+    IniFile ini(QDir(folder).filePath("IBUtil.INI"));
+    ini.writeString("Parametros", "MensagemAlerta", alerta);
+    ini.writeString("Parametros", "DiasMensagem", dias);
+    ini.writeString("Parametros", "UltimoBackup", ultimo);
+    ASSERT_TRUE(ini.save());
+}
+
+} // namespace
+
+TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
+    const QDate today(2026, 3, 10);
+    struct Case {
+        const char* alerta;
+        const char* ultimo;
+        bool shown;
+    } cases[] = {
+        {"S", "03/03/2026 22:15:00", true}, // 7 days: the very day the threshold is reached
+        {"S", "04/03/2026", false},         // 6 days
+        {"s", "01/01/2026", false},         // only "S" switches it on
+        {"N", "01/01/2026", false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeIbUtil(dir.path(), c.alerta, "7", c.ultimo);
+        const auto text = Startup::backupAgeWarning(dir.path(), today);
+        EXPECT_EQ(text.has_value(), c.shown) << c.ultimo;
+        if (text && QString(c.ultimo).startsWith("03/03"))
+            EXPECT_EQ(*text, QString::fromUtf8("ATENÇÃO: O Backup da Base de dados não está atualizado há 7 dias"));
+    }
+    QTemporaryDir none;
+    EXPECT_FALSE(Startup::backupAgeWarning(none.path(), today));
+    QTemporaryDir bad;
+    writeIbUtil(bad.path(), "S", "sete", "01/01/2026");
+    EXPECT_THROW(Startup::backupAgeWarning(bad.path(), today), VelmoraError);
+}
+
+TEST(ClientSelfUpdate, OnlyANewerServerCopyHandsOver) {
+    QTemporaryDir local, server;
+    const QString program = QDir(local.path()).filePath("velmora");
+    const QString serverCopy = QDir(server.path()).filePath("velmora");
+    const QString settings = QDir(server.path()).filePath("BASE.ini");
+    for (const QString& f : {program, serverCopy}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QDateTime t(QDate(2026, 5, 1), QTime(10, 0, 0));
+    auto setTime = [](const QString& f, const QDateTime& when) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    setTime(program, t);
+    setTime(serverCopy, t.addMSecs(400)); // same second
+    EXPECT_FALSE(Startup::prepareClientSelfUpdate(settings, program));
+    EXPECT_FALSE(QFile::exists(QDir(server.path()).filePath("AtualizaVersaoCliente.ini")));
+
+    setTime(serverCopy, t.addSecs(1));
+    const auto updater = Startup::prepareClientSelfUpdate(settings, program);
+    ASSERT_TRUE(updater);
+    EXPECT_EQ(QFileInfo(*updater).dir().absolutePath(), QDir(server.path()).absolutePath());
+    IniFile handOver(QDir(server.path()).filePath("AtualizaVersaoCliente.ini"));
+    EXPECT_EQ(handOver.readString("Parametros", "Programa"), "velmora");
+    EXPECT_EQ(QDir::fromNativeSeparators(handOver.readString("Parametros", "Path")), QDir(local.path()).absolutePath() + "/");
+
+    EXPECT_FALSE(Startup::prepareClientSelfUpdate("", program)); // first run: no server folder known yet
+}
+
+TEST(Login, HashedPasswordsAndTheOneTimeUpgradeOfPlainText) {
+    TestDatabase db;
+    Transaction tr(db.connection());
+    Statement ins(tr, "insert into sis_usuario (id_usuario, nm_usuario, id_gr_usuario, nm_acesso, ds_senha) "
+                      "values (:id, :nome, 1, :login, :senha)");
+    const QList<QVariantList> users = {
+        {50, "Ana", "ana", hashPassword("segredo")},
+        {51, "Beto", "beto", "antiga"}, // left in plain text by an older database
+        {52, "Caio", "caio", QVariant()},
+    };
+    for (const QVariantList& u : users) {
+        ins.setParam("id", u[0]);
+        ins.setParam("nome", u[1]);
+        ins.setParam("login", u[2]);
+        ins.setParam("senha", u[3]);
+        ins.execute();
+    }
+    tr.commit();
+
+    const auto ana = Startup::checkLogin(tr, "ana", "segredo");
+    ASSERT_TRUE(ana);
+    EXPECT_EQ(ana->codusuario, 50);
+    EXPECT_EQ(ana->grupousuario, 1);
+    EXPECT_FALSE(Startup::checkLogin(tr, "ana", "SEGREDO"));
+    EXPECT_FALSE(Startup::checkLogin(tr, "Ana", "segredo")); // the login is compared as typed
+    EXPECT_FALSE(Startup::checkLogin(tr, "caio", ""));
+    EXPECT_FALSE(Startup::checkLogin(tr, "ana' or '1'='1", "x"));
+
+    ASSERT_TRUE(Startup::checkLogin(tr, "beto", "antiga"));
+    Statement sel(tr, "select ds_senha from sis_usuario where id_usuario = 51");
+    sel.execute();
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_TRUE(isPasswordHash(sel.value(0).toString()));
+    sel.close();
+    EXPECT_TRUE(Startup::checkLogin(tr, "beto", "antiga"));
+    EXPECT_FALSE(Startup::checkLogin(tr, "beto", "outra"));
+}
