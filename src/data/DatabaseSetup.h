@@ -6,9 +6,8 @@
 #include <QString>
 
 #include "DemoData.h"
+#include "db/Connection.h"
 #include "framework/VelmoraError.h"
-
-class Connection;
 
 // A database that could not be set up; the text says what and where, for the person at the console.
 class SetupError : public VelmoraError {
@@ -17,8 +16,8 @@ public:
 };
 
 struct DatabaseSetupOptions {
-    QString databasePath;                             // local file; must not exist yet
-    QString adminPassword = QStringLiteral("admin");  // for user 1
+    QString databasePath;                            // local file; must not exist yet
+    QString adminPassword = QStringLiteral("admin"); // for user 1
     bool demo = false;
     DemoOptions demoOptions;
     // Folder of the program-named INI that points the program at the new database; empty: leave
@@ -46,7 +45,8 @@ struct DatabaseSetupResult {
 // database file, no settings file it created, the previous text of a settings file it changed.
 DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options);
 
-// Opens an existing local database file (SetupError when there is none).
+// Login for an existing local database file, opened by the embedded engine (SetupError when
+// there is no such file).
 ConnectionParams localDatabaseParams(const QString& databasePath);
 
 // Every table of the database with its number of rows, by table name.

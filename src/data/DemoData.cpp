@@ -5,51 +5,61 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
-#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QVariant>
 
-#include <stdexcept>
+#include <map>
+#include <memory>
 
 namespace {
 
-QVariant money(qint64 units, int scale) { return QVariant::fromValue(Decimal(units, scale)); }
+QVariant money(qint64 units, int scale) {
+    return QVariant::fromValue(Decimal(units, scale));
+}
 
-QString flag(bool on) { return on ? QStringLiteral("S") : QStringLiteral("N"); }
+QString flag(bool on) {
+    return on ? QStringLiteral("S") : QStringLiteral("N");
+}
 
-// One prepared insert per table; the key is the table's largest key plus one, counted on from there.
+// Inserts rows into one table, the key being the table's largest key plus one, counted on from
+// there. Each set of columns is prepared once.
 class TableWriter {
 public:
-    TableWriter(Transaction& tr, const QString& table, const QStringList& columns)
-        : m_columns(columns), m_insert(tr) {
-        Statement max(tr, QStringLiteral("select coalesce(max(%1), 0) from %2").arg(columns.first(), table));
+    TableWriter(Transaction& tr, const QString& table, const QString& key)
+        : m_tr(tr), m_table(table), m_key(key) {
+        Statement max(tr, QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, table));
         max.execute();
         max.fetch();
         m_next = static_cast<int>(std::max<qint64>(max.asInt64(0), 0)) + 1;
-        QStringList params;
-        for (const QString& c : columns)
-            params << u':' + c;
-        m_insert.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        max.close();
     }
 
-    // Columns left out of `row` are written as null; a name the table does not have is a bug here.
-    int insert(const QVariantMap& row) {
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            if (!m_columns.contains(it.key()))
-                throw std::logic_error("demo data: unknown column " + it.key().toStdString());
+    // Columns left out of `row` take the table's default.
+    int insert(QVariantMap row) {
         const int key = m_next++;
-        m_insert.setParam(m_columns.first(), key);
-        for (int i = 1; i < m_columns.size(); ++i)
-            m_insert.setParam(m_columns[i], row.value(m_columns[i]));
-        m_insert.execute();
+        row.insert(m_key, key);
+        const QStringList columns = row.keys();
+        std::unique_ptr<Statement>& st = m_inserts[columns.join(u',')];
+        if (!st) {
+            QStringList params;
+            for (const QString& c : columns)
+                params << u':' + c;
+            st = std::make_unique<Statement>(m_tr, QStringLiteral("insert into %1 (%2) values (%3)")
+                                                       .arg(m_table, columns.join(QStringLiteral(", ")),
+                                                            params.join(QStringLiteral(", "))));
+        }
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            st->setParam(it.key(), it.value());
+        st->execute();
         return key;
     }
 
 private:
-    QStringList m_columns;
-    Statement m_insert;
+    Transaction& m_tr;
+    QString m_table;
+    QString m_key;
+    std::map<QString, std::unique_ptr<Statement>> m_inserts;
     int m_next = 1;
 };
 
@@ -128,38 +138,55 @@ const City kCities[] = {
 };
 
 const QList<QPair<QString, QString>> kStreets = {
-    {"Rua", "XV de Novembro"},         {"Avenida", "Brasil"},          {"Rua", "Sete de Setembro"},
-    {"Avenida", "Getúlio Vargas"},     {"Rua", "Tiradentes"},          {"Rua", "Marechal Deodoro"},
-    {"Avenida", "Independência"},      {"Rua", "Dom Pedro II"},        {"Rua", "Santos Dumont"},
-    {"Avenida", "Presidente Vargas"},  {"Rua", "Barão do Rio Branco"}, {"Avenida", "das Nações"},
-    {"Rua", "Duque de Caxias"},        {"Alameda", "Santos"},          {"Rua", "Voluntários da Pátria"},
-    {"Rua", "Rui Barbosa"},            {"Praça", "da Matriz"},         {"Rua", "José Bonifácio"},
-    {"Avenida", "Afonso Pena"},        {"Rua", "Floriano Peixoto"},    {"Rua", "Padre Anchieta"},
-    {"Rua", "Visconde de Mauá"},       {"Avenida", "João Pessoa"},     {"Rua", "Bento Gonçalves"},
-    {"Rua", "Benjamin Constant"},      {"Avenida", "Rio Branco"},      {"Rua", "Carlos Gomes"},
+    {"Rua", "XV de Novembro"},
+    {"Avenida", "Brasil"},
+    {"Rua", "Sete de Setembro"},
+    {"Avenida", "Getúlio Vargas"},
+    {"Rua", "Tiradentes"},
+    {"Rua", "Marechal Deodoro"},
+    {"Avenida", "Independência"},
+    {"Rua", "Dom Pedro II"},
+    {"Rua", "Santos Dumont"},
+    {"Avenida", "Presidente Vargas"},
+    {"Rua", "Barão do Rio Branco"},
+    {"Avenida", "das Nações"},
+    {"Rua", "Duque de Caxias"},
+    {"Alameda", "Santos"},
+    {"Rua", "Voluntários da Pátria"},
+    {"Rua", "Rui Barbosa"},
+    {"Praça", "da Matriz"},
+    {"Rua", "José Bonifácio"},
+    {"Avenida", "Afonso Pena"},
+    {"Rua", "Floriano Peixoto"},
+    {"Rua", "Padre Anchieta"},
+    {"Rua", "Visconde de Mauá"},
+    {"Avenida", "João Pessoa"},
+    {"Rua", "Bento Gonçalves"},
+    {"Rua", "Benjamin Constant"},
+    {"Avenida", "Rio Branco"},
+    {"Rua", "Carlos Gomes"},
     {"Avenida", "Juscelino Kubitschek"},
 };
 
 const QStringList kDistricts = {
-    "Centro",         "Jardim América", "Vila Nova",    "Boa Vista",          "Santa Cecília",
-    "Jardim Europa",  "Bela Vista",     "Santo Amaro",  "Vila Mariana",       "Distrito Industrial",
-    "São Francisco",  "Cidade Nova",    "Vila Operária", "Parque das Flores", "Alto da Glória",
+    "Centro",          "Jardim América",  "Vila Nova",     "Boa Vista",         "Santa Cecília",
+    "Jardim Europa",   "Bela Vista",      "Santo Amaro",   "Vila Mariana",      "Distrito Industrial",
+    "São Francisco",   "Cidade Nova",     "Vila Operária", "Parque das Flores", "Alto da Glória",
     "Jardim Botânico", "Vila Santa Rita", "Cidade Jardim",
 };
 
 const QStringList kFirstNames = {
-    "Ana",     "Maria",   "João",    "José",    "Carlos",   "Paulo",   "Pedro",    "Lucas",  "Marcos",
-    "Luiz",    "Fernanda", "Juliana", "Patrícia", "Aline",   "Camila",  "Rafael",   "Ricardo", "Eduardo",
-    "Rodrigo", "Gustavo", "Beatriz", "Larissa", "Renata",   "Cláudia", "Sandra",   "Márcia", "Roberto",
-    "Sérgio",  "André",   "Fábio",   "Tatiane", "Vanessa",  "Daniela", "Felipe",   "Bruno",  "Simone",
+    "Ana",     "Maria",    "João",    "José",     "Carlos",  "Paulo",   "Pedro",  "Lucas",   "Marcos",
+    "Luiz",    "Fernanda", "Juliana", "Patrícia", "Aline",   "Camila",  "Rafael", "Ricardo", "Eduardo",
+    "Rodrigo", "Gustavo",  "Beatriz", "Larissa",  "Renata",  "Cláudia", "Sandra", "Márcia",  "Roberto",
+    "Sérgio",  "André",    "Fábio",   "Tatiane",  "Vanessa", "Daniela", "Felipe", "Bruno",   "Simone",
 };
 
 const QStringList kSurnames = {
-    "Silva",    "Santos",   "Oliveira", "Souza",   "Rodrigues", "Ferreira", "Alves",   "Pereira",
-    "Lima",     "Gomes",    "Costa",    "Ribeiro", "Martins",   "Carvalho", "Almeida", "Lopes",
-    "Soares",   "Fernandes", "Vieira",  "Barbosa", "Rocha",     "Dias",     "Nascimento", "Andrade",
-    "Moreira",  "Nunes",    "Marques",  "Machado", "Mendes",    "Freitas",  "Cardoso", "Teixeira",
-    "Araújo",   "Pinto",
+    "Silva",   "Santos",  "Oliveira", "Souza",   "Rodrigues",  "Ferreira", "Alves",   "Pereira", "Lima",
+    "Gomes",   "Costa",   "Ribeiro",  "Martins", "Carvalho",   "Almeida",  "Lopes",   "Soares",  "Fernandes",
+    "Vieira",  "Barbosa", "Rocha",    "Dias",    "Nascimento", "Andrade",  "Moreira", "Nunes",   "Marques",
+    "Machado", "Mendes",  "Freitas",  "Cardoso", "Teixeira",   "Araújo",   "Pinto",
 };
 
 // Trade-name prefix and legal name pattern of the kinds of business that rent copiers.
@@ -185,18 +212,26 @@ const QList<QPair<QString, QString>> kBusinesses = {
 };
 
 const QStringList kBusinessNames = {
-    "São Jorge",  "Santa Clara",  "Bom Jesus",   "Horizonte",  "Boa Esperança", "Alvorada",
-    "Primavera",  "Ipiranga",     "Nova Era",    "Vale Verde", "Santa Luzia",   "Monte Sião",
-    "Aurora",     "Bandeirantes", "Planalto",    "Cruzeiro",   "Estrela",       "Mirante",
-    "Atlântico",  "Progresso",    "Santo Antônio", "São Lucas", "Vitória",      "Pioneiro",
-    "Serra Azul", "Três Rios",    "Dom Bosco",   "Paineiras",  "Jequitibá",     "Guarani",
+    "São Jorge",  "Santa Clara",  "Bom Jesus",     "Horizonte",  "Boa Esperança", "Alvorada",
+    "Primavera",  "Ipiranga",     "Nova Era",      "Vale Verde", "Santa Luzia",   "Monte Sião",
+    "Aurora",     "Bandeirantes", "Planalto",      "Cruzeiro",   "Estrela",       "Mirante",
+    "Atlântico",  "Progresso",    "Santo Antônio", "São Lucas",  "Vitória",       "Pioneiro",
+    "Serra Azul", "Três Rios",    "Dom Bosco",     "Paineiras",  "Jequitibá",     "Guarani",
 };
 
 const QList<QPair<QString, QString>> kSectors = {
-    {"ADM", "Administrativo"}, {"FIN", "Financeiro"}, {"RH", "Recursos Humanos"},
-    {"COM", "Comercial"},      {"TI", "Tecnologia da Informação"}, {"JUR", "Jurídico"},
-    {"DIR", "Diretoria"},      {"REC", "Recepção"},   {"EXP", "Expedição"},
-    {"PRD", "Produção"},       {"SEC", "Secretaria"}, {"CMP", "Compras"},
+    {"ADM", "Administrativo"},
+    {"FIN", "Financeiro"},
+    {"RH", "Recursos Humanos"},
+    {"COM", "Comercial"},
+    {"TI", "Tecnologia da Informação"},
+    {"JUR", "Jurídico"},
+    {"DIR", "Diretoria"},
+    {"REC", "Recepção"},
+    {"EXP", "Expedição"},
+    {"PRD", "Produção"},
+    {"SEC", "Secretaria"},
+    {"CMP", "Compras"},
 };
 
 struct Model {
@@ -233,8 +268,10 @@ struct Service {
 };
 
 const Service kServices[] = {
-    {"0001", "Cópias P&B A4", "COPIA", 0, 800, "Serviços de reprografia - cópias e impressões preto e branco"},
-    {"0002", "Cópias Coloridas A4", "COPIA", 0, 4500, "Serviços de reprografia - cópias e impressões coloridas"},
+    {"0001", "Cópias P&B A4", "COPIA", 0, 800,
+     "Serviços de reprografia - cópias e impressões preto e branco"},
+    {"0002", "Cópias Coloridas A4", "COPIA", 0, 4500,
+     "Serviços de reprografia - cópias e impressões coloridas"},
     {"0003", "Impressão P&B A3", "COPIA", 0, 1600, "Serviços de reprografia - impressões A3 preto e branco"},
     {"0004", "Impressão Colorida A3", "COPIA", 0, 9000, "Serviços de reprografia - impressões A3 coloridas"},
     {"0005", "Locação de Equipamento", "MES", 0, 3500000, "Locação de equipamento de impressão"},
@@ -283,29 +320,28 @@ private:
     // Reference lists ---------------------------------------------------------------------------
 
     void referenceLists() {
-        TableWriter st(m_tr, "TAB_ST_CLIENTE", {"ID_ST_CLIENTE", "DS_ST_CLIENTE"});
+        TableWriter st(m_tr, "TAB_ST_CLIENTE", "ID_ST_CLIENTE");
         for (const char* s : {"Contrato Fechado", "Em Negociação", "Proposta Enviada", "Aguardando Retorno",
                               "Proposta Recusada"})
             m_situations << st.insert({{"DS_ST_CLIENTE", QString::fromUtf8(s)}});
 
-        TableWriter tc(m_tr, "TAB_TP_CONTATO", {"ID_TP_CONTATO", "DS_TP_CONTATO"});
+        TableWriter tc(m_tr, "TAB_TP_CONTATO", "ID_TP_CONTATO");
         for (const char* s : {"Telefone", "Visita", "E-mail", "Reunião", "WhatsApp"})
             tc.insert({{"DS_TP_CONTATO", QString::fromUtf8(s)}});
 
-        TableWriter ct(m_tr, "TAB_TP_CONTRATO", {"ID_TP_CONTRATO", "DS_TP_CONTRATO"});
-        for (const char* s : {"Locação", "Comodato", "Manutenção", "Outsourcing de Impressão", "Venda com Assistência"})
+        TableWriter ct(m_tr, "TAB_TP_CONTRATO", "ID_TP_CONTRATO");
+        for (const char* s :
+             {"Locação", "Comodato", "Manutenção", "Outsourcing de Impressão", "Venda com Assistência"})
             m_contractTypes << ct.insert({{"DS_TP_CONTRATO", QString::fromUtf8(s)}});
 
-        TableWriter no(m_tr, "TAB_NAT_OPERACAO", {"ID_NAT_OPERACAO", "ID_TP_MOV_ESTOQUE", "DS_SERIE_NF"});
+        TableWriter no(m_tr, "TAB_NAT_OPERACAO", "ID_NAT_OPERACAO");
         m_nature = no.insert({{"ID_TP_MOV_ESTOQUE", 3}, {"DS_SERIE_NF", "1"}});
         no.insert({{"ID_TP_MOV_ESTOQUE", 3}, {"DS_SERIE_NF", "A"}});
     }
 
     void cities() {
-        TableWriter city(m_tr, "TAB_CIDADE", {"ID_CIDADE", "NM_CIDADE", "SG_ESTADO"});
-        TableWriter cep(m_tr, "TAB_CEP",
-                        {"ID_CEP", "ID_CIDADE", "TP_LOGRADOURO", "NM_LOGRADOURO", "DS_NUMERACAO", "NM_BAIRRO",
-                         "NO_CEP"});
+        TableWriter city(m_tr, "TAB_CIDADE", "ID_CIDADE");
+        TableWriter cep(m_tr, "TAB_CEP", "ID_CEP");
         for (const City& c : kCities) {
             const int id = city.insert({{"NM_CIDADE", QString::fromUtf8(c.name)}, {"SG_ESTADO", c.state}});
             m_cityIds << id;
@@ -326,8 +362,8 @@ private:
                 cep.insert({{"ID_CIDADE", id},
                             {"TP_LOGRADOURO", st.type},
                             {"NM_LOGRADOURO", st.name},
-                            {"DS_NUMERACAO", m_rnd.pick(QStringList{"até 999/1000", "de 1001 ao fim", "lado par",
-                                                                    "lado ímpar", ""})},
+                            {"DS_NUMERACAO", m_rnd.pick(QStringList{"até 999/1000", "de 1001 ao fim",
+                                                                    "lado par", "lado ímpar", ""})},
                             {"NM_BAIRRO", st.district},
                             {"NO_CEP", st.cep}});
                 streets << st;
@@ -337,9 +373,7 @@ private:
     }
 
     void services() {
-        TableWriter ts(m_tr, "TAB_SERVICO",
-                       {"ID_SERVICO", "CD_SERVICO", "NM_SERVICO", "NM_UNIDADE", "QT_DECIMAIS", "VL_SERVICO",
-                        "DS_SERVICO_NF"});
+        TableWriter ts(m_tr, "TAB_SERVICO", "ID_SERVICO");
         for (const Service& s : kServices)
             m_serviceIds << ts.insert({{"CD_SERVICO", s.code},
                                        {"NM_SERVICO", QString::fromUtf8(s.name)},
@@ -350,23 +384,6 @@ private:
     }
 
     // Persons -----------------------------------------------------------------------------------
-
-    TableWriter& persons() {
-        if (!m_persons)
-            m_persons = std::make_unique<TableWriter>(
-                m_tr, "CAD_PESSOA",
-                QStringList{"ID_PESSOA",       "NM_PESQUISA",      "CD_PESSOA",       "NM_PESSOA",
-                            "TP_PESSOA",       "NO_CNPJ_CPF",      "NO_IE_RG",        "DT_CADASTRO",
-                            "CT_CLIENTE",      "CT_FORNECEDOR",    "CT_EMPRESA",      "CT_REPRESENT",
-                            "ID_REPRESENTANTE", "CD_CUSTO",        "SG_CUSTO",        "NO_DIA_FECHA",
-                            "DS_VENCTO_FATURA", "VL_LOCACAO_SOFT", "QT_PRETO_BRANCO", "QT_COLOR",
-                            "ST_CONTRATO",     "TP_CONTRATO",      "DT_INI_CONTRATO", "DT_FIM_CONTRATO",
-                            "ID_FORNECEDOR",   "ID_TP_CONTRATO",   "DT_ENCERRAMENTO_FATURA",
-                            "ST_OUTSOURCING",  "ST_OUTSOURCING_PROP", "ID_ST_CLIENTE", "DT_SITUACAO",
-                            "ID_SERVICO",      "ID_NAT_OPERACAO",  "ID_TP_PAGTO",     "ID_CONTA",
-                            "ID_PLANO_PAGTO",  "ID_EMPRESA"});
-        return *m_persons;
-    }
 
     // A person that is not a customer: own firm, representative or supplier.
     int otherPerson(const QString& code, const QString& tradeName, const QString& legalName, bool natural,
@@ -384,27 +401,29 @@ private:
                         {"CT_REPRESENT", "N"},
                         {"NO_DIA_FECHA", 30}};
         row[role] = "S";
-        const int id = persons().insert(row);
+        const int id = m_persons.insert(row);
         const int city = m_rnd.between(0, 4); // the company's own region
         address(id, city, 1, true);
         const QString domain = natural ? QStringLiteral("velmora.com.br") : slug(tradeName) + ".com.br";
         const QString mail = natural ? slug(tradeName.section(u' ', 0, 0)) + u'.' +
                                            slug(tradeName.section(u' ', -1)) + u'@' + domain
                                      : QStringLiteral("contato@") + domain;
-        contact(id, natural ? tradeName : QStringLiteral("Recepção"), phone(city), mail, true, true, false, false);
+        contact(id, natural ? tradeName : QStringLiteral("Recepção"), phone(city), mail, true, true, false,
+                false);
         return id;
     }
 
     void ownFirms() {
         m_ownFirms << otherPerson("EMP01", QString::fromUtf8("Velmora Impressão"),
-                                  QString::fromUtf8("Velmora Serviços de Impressão Ltda"), false, "CT_EMPRESA");
+                                  QString::fromUtf8("Velmora Serviços de Impressão Ltda"), false,
+                                  "CT_EMPRESA");
         m_ownFirms << otherPerson("EMP02", QString::fromUtf8("Velmora Assistência"),
                                   QString::fromUtf8("Velmora Assistência Técnica Ltda"), false, "CT_EMPRESA");
         // The statements join an own firm through its ERP firm key: keep it equal to the person key.
         Statement firm(m_tr, "update CAD_PESSOA set ID_EMPRESA = ID_PESSOA where CT_EMPRESA = 'S'");
         firm.execute();
 
-        TableWriter ours(m_tr, "TAB_NOSSA_EMPRESA", {"ID_NOSSA_EMPRESA", "NM_EMPRESA"});
+        TableWriter ours(m_tr, "TAB_NOSSA_EMPRESA", "ID_NOSSA_EMPRESA");
         ours.insert({{"NM_EMPRESA", QString::fromUtf8("Velmora Impressão")}});
         ours.insert({{"NM_EMPRESA", QString::fromUtf8("Velmora Assistência")}});
 
@@ -422,8 +441,8 @@ private:
         for (int i = 1; i <= 3; ++i) {
             const QString name = personName(3);
             m_representatives << otherPerson(QStringLiteral("REP%1").arg(i, 2, 10, QChar(u'0')),
-                                             name.section(u' ', 0, 0) + u' ' + name.section(u' ', -1), name, true,
-                                             "CT_REPRESENT");
+                                             name.section(u' ', 0, 0) + u' ' + name.section(u' ', -1), name,
+                                             true, "CT_REPRESENT");
         }
     }
 
@@ -436,28 +455,27 @@ private:
         };
         int n = 0;
         for (const auto& [trade, legal] : names)
-            m_suppliers << otherPerson(QStringLiteral("FOR%1").arg(++n, 2, 10, QChar(u'0')), trade, legal, false,
-                                       "CT_FORNECEDOR");
+            m_suppliers << otherPerson(QStringLiteral("FOR%1").arg(++n, 2, 10, QChar(u'0')), trade, legal,
+                                       false, "CT_FORNECEDOR");
     }
 
     void customer(int number) {
         const bool natural = m_rnd.chance(20);
         QString trade, legal, domain;
-        if (natural) {
-            do {
+        for (int attempt = 0; trade.isEmpty() || m_tradeNames.contains(trade); ++attempt) {
+            if (natural) {
                 legal = personName(3);
                 trade = legal.section(u' ', 0, 0) + u' ' + legal.section(u' ', -1);
-            } while (m_tradeNames.contains(trade));
-            domain = QStringLiteral("email.com.br");
-        } else {
-            do {
+            } else {
                 const auto& kind = m_rnd.pick(kBusinesses);
-                const QString name = m_rnd.pick(kBusinessNames);
+                QString name = m_rnd.pick(kBusinessNames);
+                if (attempt > 20) // more customers than names: number them
+                    name += QStringLiteral(" %1").arg(number);
                 trade = kind.first + u' ' + name;
                 legal = kind.second.arg(name);
-            } while (m_tradeNames.contains(trade));
-            domain = slug(trade) + ".com.br";
+            }
         }
+        domain = natural ? QStringLiteral("email.com.br") : slug(trade) + ".com.br";
         m_tradeNames.insert(trade);
 
         const QDate registered = pastDate(3000);
@@ -471,52 +489,54 @@ private:
         const bool software = m_rnd.chance(20);
         const bool invoiceData = m_rnd.chance(85);
 
-        QVariantMap row{{"NM_PESQUISA", trade},
-                        {"CD_PESSOA", QStringLiteral("C%1").arg(number, 4, 10, QChar(u'0'))},
-                        {"NM_PESSOA", legal},
-                        {"TP_PESSOA", natural ? "F" : "J"},
-                        {"NO_CNPJ_CPF", natural ? makeCpf(m_rnd) : makeCnpj(m_rnd)},
-                        {"NO_IE_RG", natural ? rg() : stateRegistration()},
-                        {"DT_CADASTRO", registered},
-                        {"CT_CLIENTE", "S"},
-                        {"CT_FORNECEDOR", "N"},
-                        {"CT_EMPRESA", "N"},
-                        {"CT_REPRESENT", "N"},
-                        {"ID_REPRESENTANTE", m_rnd.pick(m_representatives)},
-                        {"NO_DIA_FECHA", closingDay},
-                        {"DS_VENCTO_FATURA", QStringLiteral("Dia %1").arg(m_rnd.between(1, 5) * 5, 2, 10, QChar(u'0'))},
-                        {"VL_LOCACAO_SOFT", software ? money(m_rnd.between(8990, 24990), 2) : QVariant()},
-                        {"QT_PRETO_BRANCO", m_rnd.between(2, 60) * 500},
-                        {"QT_COLOR", m_rnd.chance(50) ? m_rnd.between(1, 20) * 250 : 0},
-                        {"ST_CONTRATO", "S"},
-                        {"TP_CONTRATO", annual ? "A" : "M"},
-                        {"DT_INI_CONTRATO", annual ? start : QVariant()},
-                        {"DT_FIM_CONTRATO", annual ? start.addYears(1).addDays(-1) : QVariant()},
-                        {"ID_FORNECEDOR", hadSupplier ? m_rnd.pick(m_suppliers) : QVariant()},
-                        {"ID_TP_CONTRATO", m_rnd.pick(m_contractTypes)},
-                        {"DT_ENCERRAMENTO_FATURA", hadSupplier ? registered.addDays(-m_rnd.between(1, 60)) : QVariant()},
-                        {"ST_OUTSOURCING", flag(m_rnd.chance(40))},
-                        {"ST_OUTSOURCING_PROP", flag(m_rnd.chance(50))},
-                        {"ID_ST_CLIENTE", m_rnd.chance(85) ? m_situations.first() : m_rnd.pick(m_situations)},
-                        {"DT_SITUACAO", registered.addDays(m_rnd.between(0, 30))},
-                        {"ID_SERVICO", m_serviceIds[PB]},
-                        {"ID_NAT_OPERACAO", m_nature},
-                        {"ID_TP_PAGTO", invoiceData ? QVariant(1) : QVariant()},
-                        {"ID_CONTA", invoiceData ? QVariant(1) : QVariant()},
-                        {"ID_PLANO_PAGTO", invoiceData ? QVariant(m_rnd.between(1, 3)) : QVariant()}};
+        QVariantMap row{
+            {"NM_PESQUISA", trade},
+            {"CD_PESSOA", QStringLiteral("C%1").arg(number, 4, 10, QChar(u'0'))},
+            {"NM_PESSOA", legal},
+            {"TP_PESSOA", natural ? "F" : "J"},
+            {"NO_CNPJ_CPF", natural ? makeCpf(m_rnd) : makeCnpj(m_rnd)},
+            {"NO_IE_RG", natural ? rg() : stateRegistration()},
+            {"DT_CADASTRO", registered},
+            {"CT_CLIENTE", "S"},
+            {"CT_FORNECEDOR", "N"},
+            {"CT_EMPRESA", "N"},
+            {"CT_REPRESENT", "N"},
+            {"ID_REPRESENTANTE", m_rnd.pick(m_representatives)},
+            {"NO_DIA_FECHA", closingDay},
+            {"DS_VENCTO_FATURA", QStringLiteral("Dia %1").arg(m_rnd.between(1, 5) * 5, 2, 10, QChar(u'0'))},
+            {"VL_LOCACAO_SOFT", software ? money(m_rnd.between(8990, 24990), 2) : QVariant()},
+            {"QT_PRETO_BRANCO", m_rnd.between(2, 60) * 500},
+            {"QT_COLOR", m_rnd.chance(50) ? m_rnd.between(1, 20) * 250 : 0},
+            {"ST_CONTRATO", "S"},
+            {"TP_CONTRATO", annual ? "A" : "M"},
+            {"DT_INI_CONTRATO", annual ? start : QVariant()},
+            {"DT_FIM_CONTRATO", annual ? start.addYears(1).addDays(-1) : QVariant()},
+            {"ID_FORNECEDOR", hadSupplier ? m_rnd.pick(m_suppliers) : QVariant()},
+            {"ID_TP_CONTRATO", m_rnd.pick(m_contractTypes)},
+            {"DT_ENCERRAMENTO_FATURA", hadSupplier ? registered.addDays(-m_rnd.between(1, 60)) : QVariant()},
+            {"ST_OUTSOURCING", flag(m_rnd.chance(40))},
+            {"ST_OUTSOURCING_PROP", flag(m_rnd.chance(50))},
+            {"ID_ST_CLIENTE", m_rnd.chance(85) ? m_situations.first() : m_rnd.pick(m_situations)},
+            {"DT_SITUACAO", registered.addDays(m_rnd.between(0, 30))},
+            {"ID_SERVICO", m_serviceIds[PB]},
+            {"ID_NAT_OPERACAO", m_nature},
+            {"ID_TP_PAGTO", invoiceData ? QVariant(1) : QVariant()},
+            {"ID_CONTA", invoiceData ? QVariant(1) : QVariant()},
+            {"ID_PLANO_PAGTO", invoiceData ? QVariant(m_rnd.between(1, 3)) : QVariant()}};
         if (m_rnd.chance(50)) {
             row["CD_CUSTO"] = m_rnd.digits(6);
             row["SG_CUSTO"] = slug(trade).left(6).toUpper();
         }
         Customer c;
-        c.id = persons().insert(row);
+        c.id = m_persons.insert(row);
         c.domain = domain;
 
         // Sites: the head office first, then branches, now and then in another city.
         const int homeCity = m_rnd.between(0, int(std::size(kCities)) - 1);
         const int siteCount = m_rnd.chance(15) ? 3 : (m_rnd.chance(40) ? 2 : 1);
         for (int s = 1; s <= siteCount; ++s) {
-            const int city = s == 1 || m_rnd.chance(60) ? homeCity : m_rnd.between(0, int(std::size(kCities)) - 1);
+            const int city =
+                s == 1 || m_rnd.chance(60) ? homeCity : m_rnd.between(0, int(std::size(kCities)) - 1);
             c.sites << Site{address(c.id, city, s, s == 1), city};
         }
 
@@ -529,19 +549,14 @@ private:
     }
 
     int address(int person, int city, int siteNumber, bool main) {
-        if (!m_addresses)
-            m_addresses = std::make_unique<TableWriter>(
-                m_tr, "CAD_END_PESSOA",
-                QStringList{"ID_END_PESSOA", "ID_PESSOA", "ID_CIDADE", "NO_CEP", "NM_LOGRADOURO", "DS_NUMERO",
-                            "DS_COMPLEMENTO", "NM_BAIRRO", "ST_FATURA", "ST_COBRANCA", "ST_INSTALA", "ST_ENTREGA",
-                            "ST_CORRESP", "CD_CUSTO", "SG_CUSTO", "CD_SEDE"});
         const Street& st = m_rnd.pick(m_streets[city]);
-        return m_addresses->insert(
+        return m_addresses.insert(
             {{"ID_PESSOA", person},
              {"ID_CIDADE", m_cityIds[city]},
              {"NO_CEP", st.cep},
              {"NM_LOGRADOURO", st.type + u' ' + st.name},
-             {"DS_NUMERO", m_rnd.chance(5) ? QStringLiteral("s/n") : QString::number(m_rnd.between(10, 3200))},
+             {"DS_NUMERO",
+              m_rnd.chance(5) ? QStringLiteral("s/n") : QString::number(m_rnd.between(10, 3200))},
              {"DS_COMPLEMENTO", m_rnd.pick(QStringList{"", "", "Sala 12", "Conj. 45", "3º andar", "Bloco B",
                                                        "Galpão 2", "Loja 1"})},
              {"NM_BAIRRO", st.district},
@@ -550,34 +565,29 @@ private:
              {"ST_INSTALA", "S"},
              {"ST_ENTREGA", flag(main || m_rnd.chance(50))},
              {"ST_CORRESP", flag(main)},
-             {"SG_CUSTO", main ? QStringLiteral("MATRIZ") : QStringLiteral("FIL%1").arg(siteNumber - 1, 2, 10,
-                                                                                          QChar(u'0'))},
+             {"SG_CUSTO", main ? QStringLiteral("MATRIZ")
+                               : QStringLiteral("FIL%1").arg(siteNumber - 1, 2, 10, QChar(u'0'))},
              {"CD_SEDE", QStringLiteral("%1").arg(siteNumber, 2, 10, QChar(u'0'))}});
     }
 
     void contact(int person, const QString& name, const QString& phone, const QString& mail, bool mainPhone,
                  bool mainMail, bool mainFax, bool billing) {
-        if (!m_contacts)
-            m_contacts = std::make_unique<TableWriter>(
-                m_tr, "CAD_CONTATO_PESSOA",
-                QStringList{"ID_CONTATO_PESSOA", "ID_PESSOA", "NM_CONTATO", "NO_FONE", "NM_E_MAIL", "DT_NASCIMENTO",
-                            "ST_FONE_PRINCIPAL", "ST_FAX_PRINCIPAL", "ST_EMAIL_PRINCIPAL", "ST_CONTATO_COBRANCA"});
-        m_contacts->insert({{"ID_PESSOA", person},
-                            {"NM_CONTATO", name},
-                            {"NO_FONE", phone},
-                            {"NM_E_MAIL", mail.isEmpty() ? QVariant() : mail},
-                            {"DT_NASCIMENTO", m_rnd.chance(30) ? birthday() : QVariant()},
-                            {"ST_FONE_PRINCIPAL", flag(mainPhone)},
-                            {"ST_FAX_PRINCIPAL", flag(mainFax)},
-                            {"ST_EMAIL_PRINCIPAL", flag(mainMail)},
-                            {"ST_CONTATO_COBRANCA", flag(billing)}});
+        m_contacts.insert({{"ID_PESSOA", person},
+                           {"NM_CONTATO", name},
+                           {"NO_FONE", phone},
+                           {"NM_E_MAIL", mail.isEmpty() ? QVariant() : mail},
+                           {"DT_NASCIMENTO", m_rnd.chance(30) ? birthday() : QVariant()},
+                           {"ST_FONE_PRINCIPAL", flag(mainPhone)},
+                           {"ST_FAX_PRINCIPAL", flag(mainFax)},
+                           {"ST_EMAIL_PRINCIPAL", flag(mainMail)},
+                           {"ST_CONTATO_COBRANCA", flag(billing)}});
     }
 
     // One main phone and one main e-mail per customer, sometimes on different rows.
     void contacts(const Customer& c, bool natural, const QString& trade, int city) {
         if (natural) {
-            const QString mail = slug(trade.section(u' ', 0, 0)) + u'.' + slug(trade.section(u' ', -1)) + u'@' +
-                                 c.domain;
+            const QString mail =
+                slug(trade.section(u' ', 0, 0)) + u'.' + slug(trade.section(u' ', -1)) + u'@' + c.domain;
             const QString main = phone(city);
             contact(c.id, trade, main, mail, true, true, m_rnd.chance(20), true);
             if (m_rnd.chance(50))
@@ -587,20 +597,16 @@ private:
         const QString person = m_rnd.pick(kFirstNames) + u' ' + m_rnd.pick(kSurnames);
         const bool sameRow = m_rnd.chance(40);
         const QString reception = phone(city);
-        contact(c.id, QString::fromUtf8("Recepção"), reception, sameRow ? "contato@" + c.domain : QString(), true,
-                sameRow, m_rnd.chance(25), false);
+        contact(c.id, QString::fromUtf8("Recepção"), reception, sameRow ? "contato@" + c.domain : QString(),
+                true, sameRow, m_rnd.chance(25), false);
         contact(c.id, person + QStringLiteral(" - Compras"), phone(city),
                 slug(person.section(u' ', 0, 0)) + u'@' + c.domain, false, !sameRow, false, false);
         if (m_rnd.chance(60))
-            contact(c.id, QStringLiteral("Financeiro"), phone(city), "financeiro@" + c.domain, false, false, false,
-                    true);
+            contact(c.id, QStringLiteral("Financeiro"), phone(city), "financeiro@" + c.domain, false, false,
+                    false, true);
     }
 
     void sectors(Customer& c) {
-        if (!m_sectors)
-            m_sectors = std::make_unique<TableWriter>(
-                m_tr, "CAD_SETOR_PESSOA",
-                QStringList{"ID_SETOR_PESSOA", "ID_PESSOA", "CD_SETOR", "NM_SETOR", "CD_CUSTO", "SG_CUSTO"});
         const int count = m_rnd.between(1, 4);
         QSet<int> used;
         while (c.sectors.size() < count) {
@@ -608,20 +614,16 @@ private:
             if (used.contains(s))
                 continue;
             used.insert(s);
-            c.sectors << m_sectors->insert({{"ID_PESSOA", c.id},
-                                            {"CD_SETOR", kSectors[s].first},
-                                            {"NM_SETOR", kSectors[s].second},
-                                            {"CD_CUSTO", m_rnd.chance(50) ? QVariant(m_rnd.digits(4)) : QVariant()},
-                                            {"SG_CUSTO", kSectors[s].first}});
+            c.sectors << m_sectors.insert(
+                {{"ID_PESSOA", c.id},
+                 {"CD_SETOR", kSectors[s].first},
+                 {"NM_SETOR", kSectors[s].second},
+                 {"CD_CUSTO", m_rnd.chance(50) ? QVariant(m_rnd.digits(4)) : QVariant()},
+                 {"SG_CUSTO", kSectors[s].first}});
         }
     }
 
     int priceRow(const Customer& c, int service, const char* code, const char* name, bool franchise) {
-        if (!m_prices)
-            m_prices = std::make_unique<TableWriter>(
-                m_tr, "CAD_SERVICO_CLI",
-                QStringList{"ID_SERVICO_CLI", "ID_CLIENTE", "ID_SERVICO", "CD_SERVICO", "NM_SERVICO", "PC_NORMAL",
-                            "QT_FRANQUIA", "PC_EXCEDENTE", "ID_END_PESSOA", "ID_SETOR_PESSOA"});
         // Negotiated price within 15% of the list price, in tenths of a thousandth.
         const qint64 normal = kServices[service].price * m_rnd.between(85, 115) / 100;
         QVariantMap row{{"ID_CLIENTE", c.id},
@@ -636,7 +638,7 @@ private:
             row["ID_END_PESSOA"] = c.sites.first().id;
             row["ID_SETOR_PESSOA"] = c.sectors.first();
         }
-        return m_prices->insert(row);
+        return m_prices.insert(row);
     }
 
     void priceTable(Customer& c) {
@@ -653,8 +655,8 @@ private:
 
     // What a prospect has today and what was proposed to it.
     void scenario(int person) {
-        TableWriter inst(m_tr, "CAD_PESSOA_EQUIP_INST", {"ID_PESSOA_EQUIP_INST", "ID_PESSOA", "NM_MARCA", "DS_MODELO"});
-        TableWriter prop(m_tr, "CAD_PESSOA_EQUIP_PROP", {"ID_PESSOA_EQUIP_PROP", "ID_PESSOA", "NM_MARCA", "DS_MODELO"});
+        TableWriter inst(m_tr, "CAD_PESSOA_EQUIP_INST", "ID_PESSOA_EQUIP_INST");
+        TableWriter prop(m_tr, "CAD_PESSOA_EQUIP_PROP", "ID_PESSOA_EQUIP_PROP");
         for (int i = m_rnd.between(1, 3); i > 0; --i) {
             const Model& m = kModels[m_rnd.between(0, int(std::size(kModels)) - 1)];
             inst.insert({{"ID_PESSOA", person}, {"NM_MARCA", m.brand}, {"DS_MODELO", m.model}});
@@ -666,11 +668,7 @@ private:
     // Machines ----------------------------------------------------------------------------------
 
     void machines() {
-        TableWriter eq(m_tr, "CAD_EQUIP",
-                       {"ID_EQUIP", "CD_EQUIP", "NM_MARCA", "NM_MODELO", "NO_SERIE", "ID_CLIENTE", "ID_END_PESSOA",
-                        "ID_SETOR_PESSOA", "ID_SERVICO_CLI", "ID_MOD_CONTRATO", "ID_TP_CONTRATO", "ID_NOSSA_EMPRESA",
-                        "QT_PRODUCAO_MES", "VL_DENTRO_CM", "VL_ACIMA_CM", "VL_FIXO_MES", "DT_ATIVACAO",
-                        "DT_DESATIVACAO"});
+        TableWriter eq(m_tr, "CAD_EQUIP", "ID_EQUIP");
         if (m_customers.isEmpty())
             return;
         for (int n = 0; n < m_opt.machines; ++n) {
@@ -684,26 +682,28 @@ private:
             const int kind = roll <= 55 ? 2 : roll <= 70 ? 3 : roll <= 78 ? 1 : roll <= 88 ? 4 : 5;
             const bool maintenance = kind == 4 || kind == 5;
             const bool fixedFee = maintenance || m_rnd.chance(15);
-            const int service = m->colour ? c.colourService : (m->a3 && c.a3Service ? c.a3Service : c.pbService);
-            const qint64 inside = m_rnd.between(150, 350) * 100; // cost per copy, 8 decimals
+            const int service =
+                m->colour ? c.colourService : (m->a3 && c.a3Service ? c.a3Service : c.pbService);
+            const qint64 inside = m_rnd.between(150, 350) * 10000; // R$ 0.0150 to 0.0350 a copy, 8 decimals
             const QDate activated = m_today.addDays(-m_rnd.between(30, 1500));
 
-            QVariantMap row{{"CD_EQUIP", QStringLiteral("EQ%1").arg(n + 1, 6, 10, QChar(u'0'))},
-                            {"NM_MARCA", m->brand},
-                            {"NM_MODELO", m->model},
-                            {"NO_SERIE", serialNumber()},
-                            {"ID_CLIENTE", c.id},
-                            {"ID_END_PESSOA", m_rnd.pick(c.sites).id},
-                            {"ID_SETOR_PESSOA", m_rnd.pick(c.sectors)},
-                            {"ID_SERVICO_CLI", service},
-                            {"ID_MOD_CONTRATO", kind},
-                            {"ID_TP_CONTRATO", maintenance ? m_contractTypes[2]
-                                                           : m_rnd.pick(QList<int>{m_contractTypes[0], m_contractTypes[1],
-                                                                                   m_contractTypes[3]})},
-                            {"ID_NOSSA_EMPRESA", maintenance ? m_ownFirms[1] : m_ownFirms[0]},
-                            {"QT_PRODUCAO_MES", (m->a3 ? m_rnd.between(10, 60) : m_rnd.between(4, 20)) * 500},
-                            {"VL_DENTRO_CM", money(inside, 8)},
-                            {"VL_ACIMA_CM", money(inside + m_rnd.between(50, 150) * 100, 8)}};
+            QVariantMap row{
+                {"CD_EQUIP", QStringLiteral("EQ%1").arg(n + 1, 6, 10, QChar(u'0'))},
+                {"NM_MARCA", m->brand},
+                {"NM_MODELO", m->model},
+                {"NO_SERIE", serialNumber()},
+                {"ID_CLIENTE", c.id},
+                {"ID_END_PESSOA", m_rnd.pick(c.sites).id},
+                {"ID_SETOR_PESSOA", m_rnd.pick(c.sectors)},
+                {"ID_SERVICO_CLI", service},
+                {"ID_MOD_CONTRATO", kind},
+                {"ID_TP_CONTRATO", maintenance ? m_contractTypes[2]
+                                               : m_rnd.pick(QList<int>{m_contractTypes[0], m_contractTypes[1],
+                                                                       m_contractTypes[3]})},
+                {"ID_NOSSA_EMPRESA", maintenance ? m_ownFirms[1] : m_ownFirms[0]},
+                {"QT_PRODUCAO_MES", (m->a3 ? m_rnd.between(10, 60) : m_rnd.between(4, 20)) * 500},
+                {"VL_DENTRO_CM", money(inside, 8)},
+                {"VL_ACIMA_CM", money(inside + m_rnd.between(50, 150) * 10000, 8)}};
             if (fixedFee) {
                 row["VL_FIXO_MES"] = money(m_rnd.between(30, 180) * 500, 2);
                 row["DT_ATIVACAO"] = activated;
@@ -715,9 +715,7 @@ private:
     }
 
     void products() {
-        TableWriter pr(m_tr, "CAD_PRODUTO",
-                       {"ID_PRODUTO", "CD_PRODUTO", "NM_PRODUTO", "CD_LOCAL", "QT_ESTOQUE_ATUAL", "VL_VENDA",
-                        "VL_COMPRA", "VL_CUSTO"});
+        TableWriter pr(m_tr, "CAD_PRODUTO", "ID_PRODUTO");
         const QList<QPair<QString, qint64>> items = {
             {QString::fromUtf8("Toner Ricoh MP 2014 preto"), 18990},
             {QString::fromUtf8("Toner Kyocera TK-3182 preto"), 32990},
@@ -741,17 +739,14 @@ private:
     }
 
     QList<DemoLogin> users() {
-        TableWriter groups(m_tr, "SIS_GR_USUARIO", {"ID_GR_USUARIO", "NM_GR_USUARIO"});
+        TableWriter groups(m_tr, "SIS_GR_USUARIO", "ID_GR_USUARIO");
         const int attendance = groups.insert({{"NM_GR_USUARIO", "Atendimento"}});
 
-        TableWriter us(m_tr, "SIS_USUARIO",
-                       {"ID_USUARIO", "NM_USUARIO", "ID_GR_USUARIO", "NM_ACESSO", "DS_SENHA", "ST_OPERACIONAL",
-                        "ST_COMERCIAL", "ST_ADMINISTRATIVO", "ST_FINANCEIRO", "ST_COMPRA", "ST_FATURAMENTO",
-                        "ID_REPRESENTANTE", "ST_ACESSO_CLIENTE_REPRES"});
+        TableWriter us(m_tr, "SIS_USUARIO", "ID_USUARIO");
         struct User {
             const char* login;
             const char* name;
-            QList<const char*> departments;
+            QStringList departments;
         };
         const User people[] = {
             {"maria", "Maria Aparecida Santos", {"ST_COMERCIAL", "ST_ADMINISTRATIVO"}},
@@ -765,9 +760,9 @@ private:
                             {"DS_SENHA", hashPassword(QString::fromUtf8(u.login))},
                             {"ID_REPRESENTANTE", QVariant()},
                             {"ST_ACESSO_CLIENTE_REPRES", "N"}};
-            for (const char* d : {"ST_OPERACIONAL", "ST_COMERCIAL", "ST_ADMINISTRATIVO", "ST_FINANCEIRO", "ST_COMPRA",
-                                  "ST_FATURAMENTO"})
-                row[d] = flag(u.departments.contains(d));
+            for (const char* d : {"ST_OPERACIONAL", "ST_COMERCIAL", "ST_ADMINISTRATIVO", "ST_FINANCEIRO",
+                                  "ST_COMPRA", "ST_FATURAMENTO"})
+                row[d] = flag(u.departments.contains(QLatin1String(d)));
             us.insert(row);
             logins << DemoLogin{u.login, u.login, QStringLiteral("Atendimento")};
         }
@@ -797,7 +792,9 @@ private:
 
     QString rg() {
         const QString d = m_rnd.digits(8);
-        return QStringLiteral("%1.%2.%3-%4").arg(d.left(2), d.mid(2, 3), d.mid(5, 3)).arg(m_rnd.between(0, 9));
+        return QStringLiteral("%1.%2.%3-%4")
+            .arg(d.left(2), d.mid(2, 3), d.mid(5, 3))
+            .arg(m_rnd.between(0, 9));
     }
 
     QString stateRegistration() { return m_rnd.chance(10) ? QStringLiteral("ISENTO") : m_rnd.digits(12); }
@@ -830,7 +827,11 @@ private:
     DemoOptions m_opt;
     QDate m_today;
 
-    std::unique_ptr<TableWriter> m_persons, m_addresses, m_contacts, m_sectors, m_prices;
+    TableWriter m_persons{m_tr, "CAD_PESSOA", "ID_PESSOA"};
+    TableWriter m_addresses{m_tr, "CAD_END_PESSOA", "ID_END_PESSOA"};
+    TableWriter m_contacts{m_tr, "CAD_CONTATO_PESSOA", "ID_CONTATO_PESSOA"};
+    TableWriter m_sectors{m_tr, "CAD_SETOR_PESSOA", "ID_SETOR_PESSOA"};
+    TableWriter m_prices{m_tr, "CAD_SERVICO_CLI", "ID_SERVICO_CLI"};
     QList<int> m_cityIds;
     QList<QList<Street>> m_streets;
     QList<int> m_serviceIds, m_situations, m_contractTypes, m_ownFirms, m_representatives, m_suppliers;

@@ -17,7 +17,9 @@ struct IniFile::Impl {
 
 IniFile::IniFile() : d(std::make_unique<Impl>()) {}
 
-IniFile::IniFile(const QString& path) : IniFile() { load(path); }
+IniFile::IniFile(const QString& path) : IniFile() {
+    load(path);
+}
 
 IniFile::~IniFile() = default;
 IniFile::IniFile(IniFile&&) noexcept = default;
@@ -48,7 +50,8 @@ QString IniFile::readString(const QString& section, const QString& key) const {
     const QByteArray k = key.toUtf8();
     QString value = QString::fromUtf8(d->ini.GetValue(s.constData(), k.constData(), ""));
     // As the platform's reader does: a value written between quotes comes back without them.
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
 }

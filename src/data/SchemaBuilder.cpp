@@ -28,7 +28,9 @@ QStringList splitSqlScript(const QString& script) {
             int j = script.indexOf(u'\n', i);
             i = j < 0 ? n : j;
         } else if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
+            // A comment separates words like a blank: "select/**/1" is "select 1".
             int j = script.indexOf(QLatin1String("*/"), i + 2);
+            current += u' ';
             i = j < 0 ? n : j + 2;
         } else if (script.mid(i, term.size()) == term) {
             const QString stmt = current.trimmed();

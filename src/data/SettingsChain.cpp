@@ -12,7 +12,9 @@ namespace SettingsChain {
 
 namespace {
 
-QString sectionKey(const char* text) { return QString::fromLatin1(text); }
+QString sectionKey(const char* text) {
+    return QString::fromLatin1(text);
+}
 
 bool saveIni(IniFile& ini, QString* error) {
     if (ini.save())
@@ -29,7 +31,9 @@ QString programIniPath(const QString& programFilePath) {
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".ini"));
 }
 
-QString programIniPath() { return programIniPath(QCoreApplication::applicationFilePath()); }
+QString programIniPath() {
+    return programIniPath(QCoreApplication::applicationFilePath());
+}
 
 QString readServerSettingsPath(const QString& programIni) {
     return IniFile(programIni).readString(sectionKey(ProgramSection), sectionKey(ServerFileKey));
@@ -52,14 +56,15 @@ QString readCalculatorPath(const QString& programIni) {
 
 QString serverSettingsPathForDatabase(const QString& databaseFile) {
     // Works on the text so that a path written for the server (C:\Dados\BASE.fdb) keeps its form.
-    const qsizetype folderEnd =
-        std::max(databaseFile.lastIndexOf(u'/'), databaseFile.lastIndexOf(u'\\'));
+    const qsizetype folderEnd = std::max(databaseFile.lastIndexOf(u'/'), databaseFile.lastIndexOf(u'\\'));
     const qsizetype dot = databaseFile.lastIndexOf(u'.');
     const QString base = dot > folderEnd ? databaseFile.left(dot) : databaseFile;
     return base + QStringLiteral(".ini");
 }
 
-QString ServerSettings::databaseName() const { return connectionString(servidor, path, name); }
+QString ServerSettings::databaseName() const {
+    return connectionString(servidor, path, name);
+}
 
 ConnectionParams ServerSettings::connectionParams() const {
     ConnectionParams p;

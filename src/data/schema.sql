@@ -3,8 +3,7 @@
 --
 -- Keys are assigned by the client (largest + 1), so no table has a generator except the ERP
 -- invoice header. Primary and foreign keys keep Firebird's own constraint names; the error window
--- reads only the unique indexes by name ("<DESCRICAO_DOS_CAMPOS>_UNQnn" -> "DESCRICAO DOS CAMPOS
--- já cadastrado!").
+-- reads only the unique indexes by name (see the unique indexes below).
 
 -- Registers ------------------------------------------------------------------------------------
 
@@ -465,8 +464,10 @@ CREATE TABLE MOV_EQUIP_LEITURA (
     ID_SERVICO_CLI INTEGER,
     NO_MES_FEC INTEGER,
     NO_ANO_FEC INTEGER,
-    VL_DENTRO_CM NUMERIC(9,2),
-    VL_ACIMA_CM NUMERIC(9,2),
+    -- The machine's per-copy costs as they stood, with all their decimals (numeric(9,2) would
+    -- turn 0.0250 into 0.03).
+    VL_DENTRO_CM NUMERIC(18,8),
+    VL_ACIMA_CM NUMERIC(18,8),
     PC_DENTRO_CM NUMERIC(18,2),
     PC_ACIMA_CM NUMERIC(18,2),
     VL_FIXO_MES NUMERIC(18,2)
@@ -781,11 +782,12 @@ CREATE DESCENDING INDEX SIS_FORMULARIO_DESC ON SIS_FORMULARIO (ID_FORM);
 CREATE DESCENDING INDEX SIS_COMPONENTE_DESC ON SIS_COMPONENTE (ID_COMPONENTE);
 
 -- The error window shows a duplicate as the index name without its last five characters, "_"
--- read as a space: "CODIGO DO EQUIPAMENTO já cadastrado!". Codes are how users pick a machine,
--- a customer or a login, so each must name exactly one row.
-CREATE UNIQUE INDEX CODIGO_DO_EQUIPAMENTO_UNQ01 ON CAD_EQUIP (CD_EQUIP);
-CREATE UNIQUE INDEX CODIGO_DA_PESSOA_UNQ01 ON CAD_PESSOA (CD_PESSOA);
-CREATE UNIQUE INDEX LOGIN_DO_USUARIO_UNQ01 ON SIS_USUARIO (NM_ACESSO);
+-- read as a space: CODIGO_DO_EQUIPAMENTO_UNQ1 -> "CODIGO DO EQUIPAMENTO já cadastrado!". So each
+-- name is the description of its fields plus a five-character suffix. Codes are how users pick a
+-- machine, a customer or a login, so each must name exactly one row.
+CREATE UNIQUE INDEX CODIGO_DO_EQUIPAMENTO_UNQ1 ON CAD_EQUIP (CD_EQUIP);
+CREATE UNIQUE INDEX CODIGO_DA_PESSOA_UNQ1 ON CAD_PESSOA (CD_PESSOA);
+CREATE UNIQUE INDEX LOGIN_DO_USUARIO_UNQ1 ON SIS_USUARIO (NM_ACESSO);
 
 -- ERP invoice keys ----------------------------------------------------------------------------
 

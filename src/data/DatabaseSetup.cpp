@@ -1,0 +1,198 @@
+#include "DatabaseSetup.h"
+
+#include "PasswordHash.h"
+#include "SchemaBuilder.h"
+#include "SettingsChain.h"
+#include "db/DatabaseError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <map>
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+ConnectionParams embedded(const QString& path) {
+    ConnectionParams p;
+    p.database = path;
+    p.user = QStringLiteral("SYSDBA");
+    return p;
+}
+
+// The settings files as they were before we touched them, to put back when a later step fails.
+class SettingsBackup {
+public:
+    void keep(const QString& path) {
+        if (m_files.count(path))
+            return;
+        QFile f(path);
+        Saved s;
+        s.existed = f.exists();
+        if (s.existed && f.open(QIODevice::ReadOnly))
+            s.bytes = f.readAll();
+        m_files[path] = s;
+    }
+
+    void restore() const {
+        for (const auto& [path, saved] : m_files) {
+            if (!saved.existed) {
+                QFile::remove(path);
+                continue;
+            }
+            QSaveFile f(path);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(saved.bytes);
+                f.commit();
+            }
+        }
+    }
+
+private:
+    struct Saved {
+        bool existed = false;
+        QByteArray bytes;
+    };
+    std::map<QString, Saved> m_files;
+};
+
+void dropDatabase(const ConnectionParams& params) {
+    try {
+        Connection c(params);
+        c.open();
+        c.drop();
+    } catch (...) {
+        QFile::remove(params.database);
+    }
+}
+
+void fill(const ConnectionParams& params, const DatabaseSetupOptions& options, DatabaseSetupResult& result) {
+    Connection c(params);
+    c.open();
+    Transaction tr(c);
+    Statement admin(tr, QStringLiteral("update SIS_USUARIO set DS_SENHA = :senha where ID_USUARIO = 1"));
+    admin.setParam(QStringLiteral("senha"), hashPassword(options.adminPassword));
+    admin.execute();
+    if (options.demo)
+        result.demoLogins = fillDemoData(tr, options.demoOptions);
+    tr.commit();
+}
+
+} // namespace
+
+DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
+    if (options.databasePath.trimmed().isEmpty())
+        throw SetupError(QStringLiteral("No database file given."));
+    if (options.adminPassword.isEmpty())
+        throw SetupError(QStringLiteral("The administrator's password must not be empty."));
+
+    // Everything is checked before anything is made.
+    const QFileInfo file(options.databasePath);
+    const QString database = file.absoluteFilePath();
+    const QFileInfo folder(file.absolutePath());
+    if (file.exists())
+        throw SetupError(QStringLiteral("%1 already exists; choose another file name or remove it first.")
+                             .arg(shown(database)));
+    if (!folder.isDir())
+        throw SetupError(QStringLiteral("The folder %1 does not exist.").arg(shown(folder.filePath())));
+    if (!folder.isWritable())
+        throw SetupError(QStringLiteral("The folder %1 cannot be written.").arg(shown(folder.filePath())));
+
+    DatabaseSetupResult result;
+    result.databasePath = database;
+    result.serverSettingsPath = SettingsChain::serverSettingsPathForDatabase(database);
+    if (result.serverSettingsPath == database)
+        throw SetupError(
+            QStringLiteral("%1: the database file cannot have the extension of its settings file "
+                           "(.ini).")
+                .arg(shown(database)));
+    if (!options.programDir.isEmpty()) {
+        const QFileInfo dir(options.programDir);
+        if (!dir.isDir())
+            throw SetupError(
+                QStringLiteral("The program folder %1 does not exist.").arg(shown(options.programDir)));
+        result.programIniPath =
+            SettingsChain::programIniPath(QDir(dir.absoluteFilePath()).filePath(options.programName));
+    }
+
+    const ConnectionParams params = embedded(database);
+    try {
+        createDatabaseWithSchema(params, options.forcedWrites);
+    } catch (const DatabaseError& e) {
+        throw SetupError(QStringLiteral("Cannot create %1:\n%2").arg(shown(database), e.message()));
+    }
+
+    // From here on the database file is ours: a failure removes it again.
+    SettingsBackup backup;
+    try {
+        fill(params, options, result);
+
+        SettingsChain::ServerSettings server;
+        server.path = QDir::toNativeSeparators(folder.absoluteFilePath()) + QDir::separator();
+        server.name = file.fileName();
+        server.usuario = options.databaseUser;
+        server.senha = options.databasePassword;
+        QString error;
+        backup.keep(result.serverSettingsPath);
+        if (!SettingsChain::writeServerSettings(result.serverSettingsPath, server, &error))
+            throw SetupError(
+                QStringLiteral("Cannot write %1: %2").arg(shown(result.serverSettingsPath), error));
+        if (!result.programIniPath.isEmpty()) {
+            backup.keep(result.programIniPath);
+            if (!SettingsChain::writeServerSettingsPath(
+                    result.programIniPath, QDir::toNativeSeparators(result.serverSettingsPath), &error))
+                throw SetupError(
+                    QStringLiteral("Cannot write %1: %2").arg(shown(result.programIniPath), error));
+        }
+    } catch (...) {
+        backup.restore();
+        dropDatabase(params);
+        try {
+            throw;
+        } catch (const SetupError&) {
+            throw;
+        } catch (const DatabaseError& e) {
+            throw SetupError(QStringLiteral("Cannot fill %1:\n%2").arg(shown(database), e.message()));
+        } catch (const std::exception& e) {
+            throw SetupError(
+                QStringLiteral("Cannot fill %1:\n%2").arg(shown(database), QString::fromLocal8Bit(e.what())));
+        }
+    }
+    return result;
+}
+
+ConnectionParams localDatabaseParams(const QString& databasePath) {
+    const QFileInfo file(databasePath);
+    if (!file.isFile())
+        throw SetupError(QStringLiteral("There is no database file %1.").arg(shown(file.absoluteFilePath())));
+    return embedded(file.absoluteFilePath());
+}
+
+QList<QPair<QString, qint64>> tableRowCounts(Connection& connection) {
+    Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
+    QStringList tables;
+    Statement list(tr, QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                      "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
+                                      "order by rdb$relation_name"));
+    list.execute();
+    while (list.fetch())
+        tables << list.asString(0);
+    QList<QPair<QString, qint64>> out;
+    for (const QString& t : tables) {
+        QString quoted = t;
+        quoted.replace(u'"', QLatin1String("\"\""));
+        Statement count(tr, QStringLiteral("select count(*) from \"%1\"").arg(quoted));
+        count.execute();
+        count.fetch();
+        out.append({t, count.asInt64(0)});
+    }
+    tr.commit();
+    return out;
+}

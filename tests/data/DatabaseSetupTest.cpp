@@ -1,0 +1,252 @@
+#include "data/DatabaseSetup.h"
+#include "SqlHelpers.h"
+#include "data/IniFile.h"
+#include "data/PasswordHash.h"
+#include "data/SettingsChain.h"
+#include "framework/UnFuncoes.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+DatabaseSetupOptions quickOptions(const QTemporaryDir& dir) {
+    DatabaseSetupOptions o;
+    o.databasePath = dir.filePath("dados/DEMO.fdb");
+    o.programDir = dir.filePath("programa");
+    o.forcedWrites = false;
+    o.demoOptions.today = QDate(2024, 5, 17);
+    QDir(dir.path()).mkpath("dados");
+    QDir(dir.path()).mkpath("programa");
+    return o;
+}
+
+qint64 count(Connection& c, const QString& sql) {
+    return scalar(c, sql).toLongLong();
+}
+
+// Built once: every test below reads the same demo database.
+class DemoDatabase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new QTemporaryDir;
+        DatabaseSetupOptions o = quickOptions(*s_dir);
+        o.demo = true;
+        s_result = new DatabaseSetupResult(createDatabase(o));
+    }
+    static void TearDownTestSuite() {
+        delete s_result;
+        delete s_dir;
+    }
+
+    // Opened the way the program opens it: program-named INI -> server settings file -> database.
+    Connection& connection() {
+        if (!m_connection) {
+            const QString serverIni = SettingsChain::readServerSettingsPath(s_result->programIniPath);
+            m_connection =
+                std::make_unique<Connection>(SettingsChain::readServerSettings(serverIni).connectionParams());
+            m_connection->open();
+        }
+        return *m_connection;
+    }
+
+    static QTemporaryDir* s_dir;
+    static DatabaseSetupResult* s_result;
+    std::unique_ptr<Connection> m_connection;
+};
+
+QTemporaryDir* DemoDatabase::s_dir = nullptr;
+DatabaseSetupResult* DemoDatabase::s_result = nullptr;
+
+TEST_F(DemoDatabase, SettingsChainLeadsToTheNewDatabase) {
+    const IniFile server(s_result->serverSettingsPath);
+    EXPECT_EQ(s_result->serverSettingsPath, s_dir->filePath("dados/DEMO.ini"));
+    EXPECT_EQ(server.readString("Database", "servidor"), "");
+    EXPECT_EQ(server.readString("Database", "path"),
+              QDir::toNativeSeparators(s_dir->filePath("dados")) + QDir::separator());
+    EXPECT_EQ(server.readString("Database", "name"), "DEMO.fdb");
+    EXPECT_EQ(server.readString("Database", "usuario"), "SYSDBA");
+    EXPECT_EQ(server.readString("Database", "senha"), "quillfern");
+    EXPECT_EQ(s_result->programIniPath, s_dir->filePath("programa/velmora.ini"));
+    EXPECT_EQ(count(connection(), "select count(*) from TAB_PARAMETRO"), 1);
+}
+
+TEST_F(DemoDatabase, RegistersHoldTheDemoData) {
+    Connection& c = connection();
+    EXPECT_EQ(count(c, "select count(*) from CAD_PESSOA where CT_CLIENTE = 'S'"), 60);
+    EXPECT_EQ(count(c, "select count(*) from CAD_PESSOA where CT_EMPRESA = 'S'"), 2);
+    EXPECT_EQ(count(c, "select count(*) from CAD_PESSOA where CT_REPRESENT = 'S'"), 3);
+    EXPECT_GE(count(c, "select count(*) from CAD_PESSOA where CT_FORNECEDOR = 'S'"), 2);
+    EXPECT_EQ(count(c, "select count(*) from CAD_EQUIP"), 300);
+    EXPECT_GE(count(c, "select count(*) from TAB_CIDADE"), 20);
+    EXPECT_GE(count(c, "select count(distinct ID_MOD_CONTRATO) from CAD_EQUIP"), 5);
+    EXPECT_GT(count(c, "select count(*) from CAD_SERVICO_CLI where QT_FRANQUIA > 0"), 0);
+    EXPECT_GT(count(c, "select count(*) from CAD_SERVICO_CLI where coalesce(QT_FRANQUIA, 0) = 0"), 0);
+    EXPECT_GT(count(c, "select count(*) from CAD_EQUIP where VL_FIXO_MES > 0 and DT_ATIVACAO is not null"),
+              0);
+    EXPECT_GT(count(c, "select count(*) from CAD_PESSOA where TP_CONTRATO = 'M'"), 0);
+    // Closing days are 1 to 27 or 30; annual contracts have their validity.
+    EXPECT_EQ(
+        count(c,
+              "select count(*) from CAD_PESSOA where CT_CLIENTE = 'S' and NO_DIA_FECHA not between 1 and 27 "
+              "and NO_DIA_FECHA <> 30"),
+        0);
+    EXPECT_GT(count(c, "select count(*) from CAD_PESSOA where TP_CONTRATO = 'A'"), 0);
+    EXPECT_EQ(count(c, "select count(*) from CAD_PESSOA where TP_CONTRATO = 'A' and (DT_INI_CONTRATO is null "
+                       "or DT_FIM_CONTRATO is null or DT_FIM_CONTRATO <= DT_INI_CONTRATO)"),
+              0);
+    EXPECT_EQ(count(c, "select count(*) from CAD_END_PESSOA where char_length(trim(NO_CEP)) <> 8"), 0);
+}
+
+TEST_F(DemoDatabase, TaxNumbersAreValidAndMatchThePersonType) {
+    Transaction tr(connection());
+    Statement st(tr, "select CD_PESSOA, TP_PESSOA, NO_CNPJ_CPF from CAD_PESSOA");
+    st.execute();
+    while (st.fetch()) {
+        const QString number = st.asString(2);
+        if (st.asString(1) == "J")
+            EXPECT_TRUE(UnFuncoes::ValidaCNPJ(number) && number.size() == 14) << st.asString(0).toStdString();
+        else
+            EXPECT_TRUE(UnFuncoes::ValidaCPF(number) && number.size() == 11) << st.asString(0).toStdString();
+    }
+    tr.commit();
+    EXPECT_EQ(
+        count(connection(), "select count(*) from CAD_PESSOA group by NO_CNPJ_CPF order by 1 desc rows 1"),
+        1);
+}
+
+TEST_F(DemoDatabase, EveryCustomerHasOneMainPhoneAndOneMainEmail) {
+    const char* perCustomer = "select count(*) from CAD_PESSOA p where p.CT_CLIENTE = 'S' and "
+                              "(select count(*) from CAD_CONTATO_PESSOA k where k.ID_PESSOA = p.ID_PESSOA "
+                              "   and k.%1 = 'S') <> 1";
+    EXPECT_EQ(count(connection(), QString(perCustomer).arg("ST_FONE_PRINCIPAL")), 0);
+    EXPECT_EQ(count(connection(), QString(perCustomer).arg("ST_EMAIL_PRINCIPAL")), 0);
+    EXPECT_EQ(count(connection(), "select count(*) from (select ID_PESSOA from CAD_CONTATO_PESSOA "
+                                  "where ST_CONTATO_COBRANCA = 'S' group by ID_PESSOA having count(*) > 1)"),
+              0);
+}
+
+// A machine is billed at a site, in a sector and at a price of its own customer; the franchise
+// complement is charged to a site and sector of the same customer.
+TEST_F(DemoDatabase, MachinesAndPricesBelongToTheirCustomer) {
+    Connection& c = connection();
+    EXPECT_EQ(count(c, "select count(*) from CAD_EQUIP e "
+                       "join CAD_END_PESSOA s on s.ID_END_PESSOA = e.ID_END_PESSOA "
+                       "join CAD_SETOR_PESSOA t on t.ID_SETOR_PESSOA = e.ID_SETOR_PESSOA "
+                       "join CAD_SERVICO_CLI p on p.ID_SERVICO_CLI = e.ID_SERVICO_CLI "
+                       "where s.ID_PESSOA = e.ID_CLIENTE and t.ID_PESSOA = e.ID_CLIENTE "
+                       "  and p.ID_CLIENTE = e.ID_CLIENTE and e.ID_NOSSA_EMPRESA is not null"),
+              300);
+    EXPECT_EQ(count(c, "select count(*) from CAD_SERVICO_CLI p where p.QT_FRANQUIA > 0 and not exists ("
+                       " select 1 from CAD_END_PESSOA s join CAD_SETOR_PESSOA t on t.ID_PESSOA = s.ID_PESSOA "
+                       " where s.ID_END_PESSOA = p.ID_END_PESSOA and t.ID_SETOR_PESSOA = p.ID_SETOR_PESSOA "
+                       "   and s.ID_PESSOA = p.ID_CLIENTE)"),
+              0);
+    // Site codes count up per customer: 01, 02, ...
+    EXPECT_EQ(
+        count(c,
+              "select count(*) from CAD_END_PESSOA a where CD_SEDE <> lpad((select count(*) from "
+              "CAD_END_PESSOA b where b.ID_PESSOA = a.ID_PESSOA and b.ID_END_PESSOA <= a.ID_END_PESSOA), 2, "
+              "'0')"),
+        0);
+}
+
+TEST_F(DemoDatabase, LoginsHaveHashedPasswords) {
+    Transaction tr(connection());
+    Statement st(tr, "select NM_ACESSO, DS_SENHA, ID_GR_USUARIO from SIS_USUARIO order by ID_USUARIO");
+    st.execute();
+    QStringList logins;
+    while (st.fetch()) {
+        logins << st.asString(0);
+        const QString expected = st.asString(0) == "admin" ? QString("admin") : st.asString(0);
+        EXPECT_TRUE(verifyPassword(st.asString(1), expected)) << st.asString(0).toStdString();
+        EXPECT_EQ(st.value(2).toInt(), st.asString(0) == "admin" ? 1 : 2);
+    }
+    tr.commit();
+    EXPECT_EQ(logins, (QStringList{"admin", "maria", "joao"}));
+    ASSERT_EQ(s_result->demoLogins.size(), 2);
+    EXPECT_EQ(s_result->demoLogins[0].login, "maria");
+    EXPECT_EQ(s_result->demoLogins[0].password, "maria");
+}
+
+TEST(DemoData, SameSeedSameRegisters) {
+    const auto customers = [](const DemoOptions& o) {
+        TestDatabase db;
+        Transaction tr(db.connection());
+        fillDemoData(tr, o);
+        Statement st(tr, "select list(CD_PESSOA || NM_PESQUISA || NO_CNPJ_CPF || NO_DIA_FECHA, ';') "
+                         "from (select * from CAD_PESSOA order by ID_PESSOA)");
+        st.execute();
+        st.fetch();
+        const QString text = st.asString(0);
+        st.close();
+        tr.rollback();
+        return text;
+    };
+    DemoOptions o;
+    o.today = QDate(2024, 5, 17);
+    o.machines = 10;
+    const QString first = customers(o);
+    EXPECT_EQ(customers(o), first);
+    o.seed += 1;
+    EXPECT_NE(customers(o), first);
+}
+
+TEST(DatabaseSetup, RefusesBeforeMakingAnything) {
+    QTemporaryDir dir;
+    DatabaseSetupOptions o = quickOptions(dir);
+    QFile existing(dir.filePath("dados/EXISTE.fdb"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("não é um banco");
+    existing.close();
+
+    const struct {
+        QString database;
+        QString programDir;
+        const char* says;
+    } cases[] = {
+        {dir.filePath("dados/EXISTE.fdb"), o.programDir, "already exists"},
+        {dir.filePath("nao-existe/BASE.fdb"), o.programDir, "does not exist"},
+        {dir.filePath("dados/BASE.ini"), o.programDir, ".ini"},
+        {dir.filePath("dados/BASE.fdb"), dir.filePath("sem-programa"), "does not exist"},
+    };
+    for (const auto& c : cases) {
+        o.databasePath = c.database;
+        o.programDir = c.programDir;
+        try {
+            createDatabase(o);
+            ADD_FAILURE() << "created " << c.database.toStdString();
+        } catch (const SetupError& e) {
+            EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(dir.filePath("dados")).entryList(QDir::Files), QStringList{"EXISTE.fdb"});
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(existing.readAll()), "não é um banco");
+}
+
+TEST(DatabaseSetup, FailureAfterCreationLeavesNothingBehind) {
+    QTemporaryDir dir;
+    DatabaseSetupOptions o = quickOptions(dir);
+    // A settings file of an earlier database of the same name, and a program-named INI that
+    // cannot be written.
+    const QString serverIni = dir.filePath("dados/DEMO.ini");
+    {
+        QFile f(serverIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nservidor=antigo\n");
+    }
+    ASSERT_TRUE(QDir(o.programDir).mkdir("velmora.ini"));
+
+    EXPECT_THROW(createDatabase(o), SetupError);
+    EXPECT_FALSE(QFile::exists(o.databasePath));
+    QFile f(serverIni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[Database]\nservidor=antigo\n");
+}
+
+} // namespace
