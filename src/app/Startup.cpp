@@ -31,41 +31,6 @@ std::optional<QString> backupAgeWarning(const QString& programFolder, const QDat
     return QStringLiteral("ATENÇÃO: O Backup da Base de dados não está atualizado há %1 dias").arg(days);
 }
 
-QString DataHoraArquivo(const QString& fileName) {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return {};
-    return info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-}
-
-std::optional<QString> prepareClientSelfUpdate(const QString& serverSettingsPath, const QString& programFilePath) {
-    if (serverSettingsPath.isEmpty())
-        return std::nullopt;
-    const QFileInfo program(programFilePath);
-    const QDir serverFolder = QFileInfo(serverSettingsPath).dir();
-    const QFileInfo serverCopy(serverFolder.filePath(program.fileName()));
-    if (!serverCopy.exists())
-        return std::nullopt;
-    // Compared to the second: copying a file keeps its time only that precisely on some shares.
-    const qint64 serverTime = serverCopy.lastModified().toSecsSinceEpoch();
-    const qint64 ownTime = program.lastModified().toSecsSinceEpoch();
-    if (serverTime <= ownTime)
-        return std::nullopt;
-    const QString handOver = serverFolder.filePath(QStringLiteral("AtualizaVersaoCliente.ini"));
-    QFile::remove(handOver);
-    IniFile ini(handOver);
-    ini.writeString(QStringLiteral("Parametros"), QStringLiteral("Path"),
-                    QDir::toNativeSeparators(program.absolutePath() + u'/'));
-    ini.writeString(QStringLiteral("Parametros"), QStringLiteral("Programa"), program.fileName());
-    if (!ini.save())
-        return std::nullopt;
-    QString updater = serverFolder.filePath(QStringLiteral("AtualizaVersaoCliente"));
-#ifdef Q_OS_WIN
-    updater += QStringLiteral(".exe");
-#endif
-    return updater;
-}
-
 std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login, const QString& password) {
     Statement q(transaction, QStringLiteral("select id_gr_usuario, id_usuario, ds_senha from sis_usuario "
                                             "where nm_acesso = :nm_acesso"));

@@ -16,16 +16,6 @@ namespace Startup {
 // not convert raises VelmoraError with the platform's conversion text.
 std::optional<QString> backupAgeWarning(const QString& programFolder, const QDate& today);
 
-// The client self-update test: the server copy is the folder of the server settings file plus the
-// running program's file name. When it exists and was written later than the running program (to
-// the second), AtualizaVersaoCliente.ini in that folder is emptied and rewritten with the program's
-// folder (with its trailing separator) and file name, and the path of AtualizaVersaoCliente to start
-// is returned. Equal or older copies give nothing.
-std::optional<QString> prepareClientSelfUpdate(const QString& serverSettingsPath, const QString& programFilePath);
-
-// Last-write time of a file as date-time text, to the second ("" for a missing file).
-QString DataHoraArquivo(const QString& fileName);
-
 struct LoginResult {
     int grupousuario = 0;
     int codusuario = 0;

@@ -51,37 +51,6 @@ TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
     EXPECT_THROW(Startup::backupAgeWarning(bad.path(), today), VelmoraError);
 }
 
-TEST(ClientSelfUpdate, OnlyANewerServerCopyHandsOver) {
-    QTemporaryDir local, server;
-    const QString program = QDir(local.path()).filePath("velmora");
-    const QString serverCopy = QDir(server.path()).filePath("velmora");
-    const QString settings = QDir(server.path()).filePath("BASE.ini");
-    for (const QString& f : {program, serverCopy}) {
-        QFile file(f);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const QDateTime t(QDate(2026, 5, 1), QTime(10, 0, 0));
-    auto setTime = [](const QString& f, const QDateTime& when) {
-        QFile file(f);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
-    };
-    setTime(program, t);
-    setTime(serverCopy, t.addMSecs(400)); // same second
-    EXPECT_FALSE(Startup::prepareClientSelfUpdate(settings, program));
-    EXPECT_FALSE(QFile::exists(QDir(server.path()).filePath("AtualizaVersaoCliente.ini")));
-
-    setTime(serverCopy, t.addSecs(1));
-    const auto updater = Startup::prepareClientSelfUpdate(settings, program);
-    ASSERT_TRUE(updater);
-    EXPECT_EQ(QFileInfo(*updater).dir().absolutePath(), QDir(server.path()).absolutePath());
-    IniFile handOver(QDir(server.path()).filePath("AtualizaVersaoCliente.ini"));
-    EXPECT_EQ(handOver.readString("Parametros", "Programa"), "velmora");
-    EXPECT_EQ(QDir::fromNativeSeparators(handOver.readString("Parametros", "Path")), QDir(local.path()).absolutePath() + "/");
-
-    EXPECT_FALSE(Startup::prepareClientSelfUpdate("", program)); // first run: no server folder known yet
-}
-
 TEST(Login, HashedPasswordsAndTheOneTimeUpgradeOfPlainText) {
     TestDatabase db;
     Transaction tr(db.connection());

@@ -5,6 +5,8 @@
 #include "data/SettingsChain.h"
 #include "framework/Dialogs.h"
 #include "framework/VelmoraError.h"
+#include "shell/UpdaterPrograms.h"
+#include "shell/VersionCheck.h"
 
 #include <QApplication>
 #include <QDate>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -158,10 +159,15 @@ void TfrmSplash::ProcuraLocalIniServidor() {
             requestTermination();
     }
 
-    if (const auto updater = Startup::prepareClientSelfUpdate(localiniservidor, m_programFile)) {
-        atualizaprograma = 1;
-        requestTermination();
-        QProcess::startDetached(*updater, {});
+    // Client self-update: a newer copy of this program beside the server settings file.
+    if (!localiniservidor.isEmpty()) {
+        const QString serverFolder = QFileInfo(localiniservidor).absolutePath();
+        const QString serverCopy = QDir(serverFolder).filePath(QFileInfo(m_programFile).fileName());
+        if (UpdaterPrograms::serverCopyIsNewer(serverCopy, m_programFile)) {
+            atualizaprograma = 1;
+            requestTermination();
+            UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile, &VersionCheck::startDetached);
+        }
     }
 }
 
