@@ -18,6 +18,8 @@ public:
     // Opened, closed, re-read or re-laid out: rows and fields may all be new.
     virtual void datasetAboutToReset() {}
     virtual void datasetReset() {}
+    // Labels or display formats of fields changed.
+    virtual void datasetLayoutChanged() {}
 
     virtual void datasetStateChanged() {}
     // The current row moved, or the rows changed as a whole.

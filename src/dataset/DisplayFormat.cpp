@@ -93,9 +93,13 @@ const char* const shortDays[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb
 const char* const longDays[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                                 "quinta-feira", "sexta-feira",   "sábado"};
 
-int dayIndex(const QDate& d) { return d.dayOfWeek() % 7; } // Sunday first
+int dayIndex(const QDate& d) {
+    return d.dayOfWeek() % 7;
+} // Sunday first
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString two(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -218,7 +222,8 @@ QString formatDateTime(const QDateTime& value, const QString& mask) {
             afterHour = false;
             break;
         case 'z':
-            out += k >= 3 ? QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0')) : QString::number(t.msec());
+            out += k >= 3 ? QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'))
+                          : QString::number(t.msec());
             afterHour = false;
             break;
         default:

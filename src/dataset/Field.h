@@ -119,6 +119,8 @@ public:
 
     // `value` in this field's type; throws DatasetError when it cannot be converted.
     QVariant convert(const QVariant& value) const;
+    // `value` converted to a column type; null stays null, an empty text becomes null.
+    static QVariant convertTo(ColumnType type, const QVariant& value);
     // Plain text of a value in this field's type.
     QString textOf(const QVariant& value) const;
     // Display text of a value in this field's type.
@@ -131,6 +133,7 @@ private:
 
     Field(DatasetBase& dataset, const QString& name, FieldKind kind, ColumnType type, int size = 0);
     [[noreturn]] void accessError(const char* typeName) const;
+    [[noreturn]] void rangeError(const QVariant& value) const;
 
     DatasetBase* m_dataset;
     QString m_name;

@@ -7,7 +7,8 @@
 class FieldRequired : public DatasetError {
 public:
     FieldRequired(const QString& fieldName, const QString& displayLabel)
-        : DatasetError(QStringLiteral("Field '%1' must have a value").arg(displayLabel)), m_fieldName(fieldName) {}
+        : DatasetError(QStringLiteral("Field '%1' must have a value").arg(displayLabel)),
+          m_fieldName(fieldName) {}
 
     const QString& fieldName() const { return m_fieldName; }
 

@@ -1,0 +1,118 @@
+// A query dataset over a 100 000-row table against the raw statement reading the same rows in the
+// same transaction: opening to the first row, and walking to the end.
+#include <benchmark/benchmark.h>
+
+#include "dataset/Dataset.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+constexpr int Rows = 100000;
+const QString Select = QStringLiteral("select * from b order by id");
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<Transaction> tr;
+
+    Fixture() {
+        ConnectionParams p;
+        p.database = dir.filePath("bench.fdb");
+        p.user = "SYSDBA";
+        conn = std::make_unique<Connection>(p);
+        conn->create(8192, false);
+        Transaction ddl(*conn);
+        executeImmediate(ddl, "create table b (id integer not null primary key, nome varchar(40), "
+                              "valor numeric(18,2), dia date)");
+        ddl.commit();
+        executeImmediate(
+            ddl, QStringLiteral("execute block as declare i integer = 1; begin "
+                                "while (i <= %1) do begin insert into b values (:i, 'Cliente ' || :i, "
+                                ":i * 0.07, dateadd(mod(:i, 365) day to date '2026-01-01')); "
+                                "i = i + 1; end end")
+                     .arg(Rows));
+        ddl.commit();
+        tr = std::make_unique<Transaction>(*conn);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_StatementOpenFirstRow(benchmark::State& state) {
+    Statement st(*fixture().tr, Select);
+    for (auto _ : state) {
+        st.execute();
+        st.fetch();
+        for (int i = 0; i < st.columnCount(); ++i)
+            benchmark::DoNotOptimize(st.value(i));
+        st.close();
+    }
+}
+
+void BM_DatasetOpenFirstRow(benchmark::State& state) {
+    Dataset ds(*fixture().tr, Select);
+    for (auto _ : state) {
+        ds.open();
+        benchmark::DoNotOptimize(ds.field(0).value());
+        ds.close();
+    }
+}
+
+void BM_StatementWalkAll(benchmark::State& state) {
+    Statement st(*fixture().tr, Select);
+    for (auto _ : state) {
+        st.execute();
+        int n = 0;
+        while (st.fetch()) {
+            for (int i = 0; i < st.columnCount(); ++i)
+                benchmark::DoNotOptimize(st.value(i));
+            ++n;
+        }
+        if (n != Rows)
+            state.SkipWithError("row count");
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void BM_DatasetWalkAll(benchmark::State& state) {
+    Dataset ds(*fixture().tr, Select);
+    for (auto _ : state) {
+        ds.open();
+        while (!ds.eof()) {
+            benchmark::DoNotOptimize(ds.field(0).value());
+            ds.next();
+        }
+        if (ds.recordCount() != Rows)
+            state.SkipWithError("row count");
+        ds.close();
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void BM_DatasetLast(benchmark::State& state) {
+    Dataset ds(*fixture().tr, Select);
+    for (auto _ : state) {
+        ds.open();
+        ds.last();
+        ds.close();
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+} // namespace
+
+BENCHMARK(BM_StatementOpenFirstRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DatasetOpenFirstRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatementWalkAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatasetWalkAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatasetLast)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
