@@ -102,8 +102,14 @@ Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
     case QMetaType::Bool:
         return fromInt(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble(), 8).normalized();
+    case QMetaType::Float: {
+        // As many digits after the point as the magnitude leaves room for, up to 8.
+        const double x = std::fabs(v.toDouble());
+        int scale = 8;
+        while (scale > 0 && x * std::pow(10.0, scale) >= 9e18)
+            --scale;
+        return fromDouble(v.toDouble(), scale).normalized();
+    }
     default:
         return fromString(v.toString(), ok);
     }

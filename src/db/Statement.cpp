@@ -423,6 +423,18 @@ bool Statement::isSelect() const {
 void Statement::execute() {
     close();
     prepare();
+    // COMMIT / ROLLBACK [RETAIN] as text end the transaction through its object, which must know.
+    if (d->type == isc_info_sql_stmt_commit || d->type == isc_info_sql_stmt_rollback) {
+        static const QRegularExpression retain(QStringLiteral(R"(\bretain\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const bool retaining = retain.match(d->parsed.text).hasMatch();
+        if (d->type == isc_info_sql_stmt_commit)
+            retaining ? m_transaction->commitRetaining() : m_transaction->commit();
+        else
+            retaining ? m_transaction->rollbackRetaining() : m_transaction->rollback();
+        d->affected = 0;
+        return;
+    }
     ITransaction* tra = m_transaction->handle();
     IAttachment* att = m_transaction->connection().attachment();
 

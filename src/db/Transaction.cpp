@@ -46,10 +46,14 @@ Transaction::Transaction(Connection& connection, QStringList params) : m_connect
 Transaction::~Transaction() {
     if (!m_handle)
         return;
+    // No end listeners here: whatever still uses the transaction is being torn down with it, and
+    // fetching its remaining rows would only slow the shutdown.
+    ITransaction* h = m_handle;
+    m_handle = nullptr;
     try {
-        rollback();
+        fbapi::call([&](fbapi::Status* st) { h->rollback(st); });
     } catch (...) {
-        // Nothing sensible to do with a failed rollback while unwinding.
+        h->release();
     }
 }
 

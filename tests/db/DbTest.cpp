@@ -272,3 +272,20 @@ TEST(ServerMode, WrongPasswordIsRefused) {
     const QString msg = failureText([&] { c.open(); });
     EXPECT_TRUE(msg.contains("password")) << msg.toStdString();
 }
+
+TEST_F(Db, CommitAndRollbackTextEndTheTransactionObject) {
+    ddl("create table c (id integer not null primary key)");
+    Transaction tr(conn());
+    executeImmediate(tr, "insert into c values (1)");
+    executeImmediate(tr, "commit retain");
+    EXPECT_TRUE(tr.inTransaction());
+    executeImmediate(tr, "insert into c values (2)");
+    executeImmediate(tr, "rollback");
+    EXPECT_FALSE(tr.inTransaction());
+    Statement count(tr, "select count(*) from c");
+    count.execute();
+    ASSERT_TRUE(count.fetch());
+    EXPECT_EQ(count.value(0).toLongLong(), 1);
+    executeImmediate(tr, "commit");
+    EXPECT_FALSE(tr.inTransaction());
+}

@@ -41,4 +41,6 @@ TEST(Decimal, ArithmeticIsExact) {
     EXPECT_TRUE(Decimal::fromString("-1") < Decimal::fromString("0.01"));
     EXPECT_THROW(Decimal::fromInt(1).divided(Decimal(), 2), std::domain_error);
     EXPECT_THROW(Decimal::fromString("92233720368.54775807").rescaled(9), std::overflow_error);
+    EXPECT_EQ(Decimal::fromVariant(1.25e12).toString(), "1250000000000");
+    EXPECT_EQ(Decimal::fromVariant(0.1).toString(), "0.1");
 }
