@@ -41,8 +41,9 @@ TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
         writeIbUtil(dir.path(), c.alerta, "7", c.ultimo);
         const auto text = Startup::backupAgeWarning(dir.path(), today);
         EXPECT_EQ(text.has_value(), c.shown) << c.ultimo;
-        if (text && QString(c.ultimo).startsWith("03/03"))
+        if (text && QString(c.ultimo).startsWith("03/03")) {
             EXPECT_EQ(*text, QString::fromUtf8("ATENÇÃO: O Backup da Base de dados não está atualizado há 7 dias"));
+        }
     }
     QTemporaryDir none;
     EXPECT_FALSE(Startup::backupAgeWarning(none.path(), today));
