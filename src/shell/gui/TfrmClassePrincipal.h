@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+#include "dataset/DataSource.h"
+#include "dataset/Dataset.h"
+#include "db/Connection.h"
+#include "db/Transaction.h"
+#include "shell/RecordActions.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class RecordFormHooks;
+class TfrmSplash;
+
+// Base of the program's main window: the multi-document area, the one live connection with its
+// shared transaction, the status bar, and the record toolbar that works on the active registry
+// form's dataset (`dsAtual`). The registry forms set `dsAtual`, `mywhere`, `myorderby`,
+// `PageControl` and `sFichaTabela` when they become active, and show the toolbar's buttons.
+class TfrmClassePrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    // `frmSplash` is read at the first show (the logged-in user) and at activation (the caption).
+    explicit TfrmClassePrincipal(TfrmSplash* frmSplash = nullptr, QWidget* parent = nullptr);
+    ~TfrmClassePrincipal() override;
+
+    Connection IBTrevant;
+    Transaction IBTransaction;
+    // Scratch query: the record count, authorisation and catalogue statements.
+    Dataset IBQ_Gen;
+
+    QPointer<TfrmSplash> frmSplash;
+
+    // The logged-in user, copied from the splash at the first show. Group 1 is the administrators.
+    int grupousuario = 0;
+    int codusuario = 0;
+    QString loginusuario;
+    int erroconexao = 0;
+
+    // The active registry form's state.
+    QPointer<DataSource> dsAtual;
+    QString mywhere;               // its own where clause, beginning with "where"
+    QString myorderby;             // its own order clause, beginning with "order by"
+    QPointer<QWidget> PageControl; // page 0 the record view, page 1 the grid (QTabWidget or QStackedWidget)
+    QString sFichaTabela;          // "F" record view, "T" grid view
+    QString ProcuraRegistro;       // "column,value": the next registry form opens on that row
+    QString ProcGen;
+    QString sMascaraValor;
+    QString sMascaraQuantidade;
+    QString jpggerado; // the last screen capture
+    bool AbortarProcesso = false;
+
+    // Controls.
+    QMdiArea* mdiArea;
+    QStatusBar* sb;
+    QToolBar* tb1;
+    QAction* bttIncluir;
+    QAction* bttSalvar;
+    QAction* bttAtualiza;
+    QAction* bttExcluir;
+    QAction* bttCancelar;
+    QAction* bttMostrarTodos;
+    QAction* bttPesquisa;
+    QAction* bttOrdena;
+    QAction* bttFicha;
+    QAction* bttExcel;
+    QAction* bttPrimeiro;
+    QAction* bttAnterior;
+    QAction* bttSeguinte;
+    QAction* bttUltimo;
+    QAction* bttFechar;
+    QAction* ToolbarButton974; // calendar
+    QAction* ToolbarButton973; // calculator
+    QAction* ToolbarButton971; // e-mail to the support
+    QMenu* miArquivo;
+    QAction* miSair;
+    QMenu* miTabelas;
+
+    // The fifteen record-toolbar buttons, Incluir to Fechar.
+    QList<QAction*> recordButtons() const;
+    // Status bar panels 0 (progress and record count), 1 (user), 2.
+    QLabel* sbPanel(int index) const { return m_panels.at(static_cast<size_t>(index)); }
+
+    // The next key of a table (largest plus one, 1 when none is positive), inside the shared transaction.
+    qint64 AdicionaID(const QString& tabela, const QString& coluna);
+    // "Registros Encontrados: ..." in panel 0 for the active dataset; failures keep the old text.
+    void TotalRegistros();
+    // The pending-edit guard before a move, "Todos" and the record/grid switch; Cancel throws Abort.
+    void SalvaNavegacao();
+    // A whole-screen capture for the error window; its path is kept in `jpggerado`.
+    QString CapturaTela();
+
+    // Access checks for the logged-in group (group 1 passes them all); a refused form shows
+    // "Usuário sem permissão para acessar " + its caption.
+    bool VerificaPermissoes(const QString& formName, const QString& caption);
+    bool VerificaUsuario(const QString& formName);
+    // Writes the active child form and its buttons into the catalogue of forms and components
+    // (`registryForm`: a registry form, which also gets the five grant points).
+    void IncluiObjetos(bool registryForm);
+    static QString RetiraCaracteresEspeciais(const QString& text);
+
+    // The record toolbar. A refusal ends an operation by throwing Abort (silent).
+    void bttIncluirClick();
+    void bttSalvarClick();
+    void bttAtualizaClick();
+    void bttExcluirClick();
+    void bttCancelarClick();
+    void bttMostrarTodosClick();
+    void bttPesquisaClick();
+    void bttOrdenaClick();
+    void bttFichaClick();
+    void bttExcelClick();
+    void bttPrimeiroClick();
+    void bttAnteriorClick();
+    void bttSeguinteClick();
+    void bttUltimoClick();
+    void bttFecharClick();
+    // The registry forms' keys: F2..F12, Alt+Home/Left/Right/End and Esc run the button of the same
+    // operation (those marked so only while enabled). True when the key was one of them.
+    bool TeclaRegistro(int key, Qt::KeyboardModifiers modifiers);
+
+    // The active MDI child's form; nullptr when none.
+    QWidget* formularioAtivo() const;
+    QMdiSubWindow* janelaAtiva() const;
+
+    // The main connection failed: the program ends.
+    bool terminationRequested() const { return m_terminate; }
+
+protected:
+    // The first show: the user from the splash, the status bar, the main connection, the record
+    // toolbar hidden. The concrete window adds its own steps after these.
+    virtual void FormShow();
+    virtual void FormActivate() {}
+    // The concrete window's control panel, which the catalogue registration hides.
+    virtual void escondePainelControle() {}
+    void requestTermination();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void AbreConexaoPrincipal();
+    QAction* addButton(const char* name, const QString& caption, const QString& hint, int icon);
+    void connectButton(QAction* action, void (TfrmClassePrincipal::*operation)());
+    DatasetBase* datasetAtual() const;
+    RecordFormHooks* hooksAtivos() const;
+    void habilitaNavegacao();
+    void atualizaSeparadores();
+    void setPagina(int page);
+    // The first control of the form that takes the focus by tabbing (no tab bars; check boxes too
+    // unless `checkBoxes`).
+    void focaPrimeiroControle(QWidget* form, bool checkBoxes);
+
+    RecordActions m_actions;
+    std::array<QLabel*, 3> m_panels{};
+    std::array<QAction*, 4> m_separators{};
+    bool m_shown = false;
+    bool m_terminate = false;
+    bool m_closing = false;
+};
