@@ -4,6 +4,7 @@
 #include "app/gui/TfrmLocalIni.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/SettingsChain.h"
+#include "data/AuthorizationGuards.h"
 #include "data/TDmAdministrador.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
@@ -11,6 +12,7 @@
 #include "framework/gui/MessageBoxDialogs.h"
 #include "shell/MainWindowRules.h"
 #include "shell/VersionCheck.h"
+#include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TFrmTelaAtualizador.h"
 #include "shell/gui/TfrmErroSistema.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
@@ -45,9 +47,16 @@ int main(int argc, char** argv) {
     if (frmSplash->terminationRequested() || login != QDialog::Accepted)
         return 0;
 
+    // The administration screens are opened by name; they need the guards made below.
+    AuthorizationGuards* guards = nullptr;
+    registraTelasAdministracao(&guards);
+
     // The main window first: every dataset of the data modules lives on its connection.
     TfrmMenuPrincipal mainWindow(frmSplash.get());
     auto administrador = std::make_unique<TDmAdministrador>(mainWindow.IBTransaction);
+    auto administradorGuards = std::make_unique<AuthorizationGuards>(*administrador);
+    guards = administradorGuards.get();
+    instalaMenuAdministracao(mainWindow, frmSplash->grupousuario);
     auto trevant = std::make_unique<TdmTrevant>(mainWindow.IBTransaction);
     TfrmLocalIni frmLocalIni;
     frmLocalIni.hide();
@@ -63,6 +72,8 @@ int main(int argc, char** argv) {
     if (!mainWindow.terminationRequested())
         result = app.exec();
 
+    guards = nullptr;
+    administradorGuards.reset();
     administrador.reset();
     trevant.reset();
     lookUp.reset();

@@ -313,7 +313,9 @@ public:
             customer(i + 1);
         machines();
         products();
-        return users();
+        const QList<DemoLogin> logins = users();
+        agenda();
+        return logins;
     }
 
 private:
@@ -798,6 +800,69 @@ private:
     }
 
     QString stateRegistration() { return m_rnd.chance(10) ? QStringLiteral("ISENTO") : m_rnd.digits(12); }
+
+    // A few pending tasks of the departments and unread internal messages, so that the control
+    // panel has something to show on the first start.
+    void agenda() {
+        auto userId = [&](const char* login) {
+            Statement q(m_tr, QStringLiteral("select id_usuario from sis_usuario where nm_acesso = :l"));
+            q.setParam(QStringLiteral("l"), QString::fromLatin1(login));
+            q.execute();
+            const int id = q.fetch() ? q.value(0).toInt() : 1;
+            q.close();
+            return id;
+        };
+        const int admin = userId("admin"), maria = userId("maria"), joao = userId("joao");
+        struct Task {
+            const char* title;
+            int avisoDays; // from today
+            bool started;
+            bool comercial, operacional, administrativo;
+        } tasks[] = {
+            {"Enviar proposta de renovação do contrato", -3, false, true, false, false},
+            {"Leitura dos contadores da sede 02", 0, false, false, true, false},
+            {"Trocar cilindro da copiadora do financeiro", -1, true, false, true, false},
+            {"Cobrar fatura em atraso", 0, false, false, false, true},
+            {"Visita técnica preventiva", 1, false, false, true, false},
+            {"Retornar ligação sobre orçamento de coloridas", 1, false, true, false, false},
+        };
+        TableWriter tarefas(m_tr, "TAB_TAREFA", "ID_TAREFA");
+        int k = 0;
+        for (const Task& t : tasks) {
+            const QDateTime created(m_today.addDays(t.avisoDays - 5), QTime(9, 30));
+            tarefas.insert({{"DS_TAREFA", QString::fromUtf8(t.title)},
+                            {"TX_DETALHE", QString::fromUtf8(t.title)},
+                            {"ID_PESSOA", m_customers[(k * 7) % m_customers.size()].id},
+                            {"ID_USUARIO_CRIACAO", admin},
+                            {"ID_USUARIO_AVISO", k % 2 ? maria : joao},
+                            {"ID_USUARIO_INICIO", t.started ? QVariant(joao) : QVariant()},
+                            {"ST_COMERCIAL", flag(t.comercial)},
+                            {"ST_OPERACIONAL", flag(t.operacional)},
+                            {"ST_ADMINISTRATIVO", flag(t.administrativo)},
+                            {"ST_FINANCEIRO", flag(t.administrativo)},
+                            {"ST_COMPRAS", flag(false)},
+                            {"DH_CRIACAO", created},
+                            {"DT_AVISO", m_today.addDays(t.avisoDays)},
+                            {"DH_INICIO", t.started ? QVariant(QDateTime(m_today, QTime(8, 0))) : QVariant()}});
+            ++k;
+        }
+        TableWriter mensagens(m_tr, "SIS_COMUNICACAO", "ID_COMUNICACAO");
+        struct Message {
+            int from, to;
+            const char* subject;
+        } messages[] = {
+            {maria, admin, "Leituras de dezembro conferidas"},
+            {joao, admin, "Cliente pediu segunda via da fatura"},
+            {admin, maria, "Reunião comercial na segunda-feira"},
+        };
+        for (const Message& m : messages)
+            mensagens.insert({{"DT_COMUNICACAO", m_today},
+                              {"HO_COMUNICACAO", QTime(10, 15)},
+                              {"ID_REMETENTE", m.from},
+                              {"ID_DESTINATARIO", m.to},
+                              {"DS_ASSUNTO", QString::fromUtf8(m.subject)},
+                              {"DS_COMUNICACAO", QString::fromUtf8(m.subject)}});
+    }
 
     QDate pastDate(int maxDays) { return m_today.addDays(-m_rnd.between(0, maxDays)); }
 

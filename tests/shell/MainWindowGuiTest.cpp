@@ -14,12 +14,15 @@
 #include "shell/MainWindowRules.h"
 #include "shell/gui/RecordFormHooks.h"
 #include "shell/gui/TfrmCalendario.h"
+#include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
@@ -124,6 +127,9 @@ protected:
             {"SILVA TESTE", "T1"}, {"Silvana Teste", "T2"}, {"Oficina da Silva", "T3"}};
         for (const auto& [name, code] : people)
             executeImmediate(tr, person.arg(QLatin1String(name), QLatin1String(code)));
+        // The demo's own tasks and messages make way for the ones this test counts on.
+        executeImmediate(tr, "delete from tab_tarefa");
+        executeImmediate(tr, "delete from sis_comunicacao");
         executeImmediate(
             tr, QStringLiteral("insert into tab_tarefa (id_tarefa, ds_tarefa, id_pessoa, st_comercial, "
                                "dt_aviso) values (1, 'Ligar para o cliente', (select min(id_pessoa) "
@@ -230,6 +236,15 @@ TEST_F(MainWindowGuiTest, LoginReachesTheControlPanelAndSairAsksFirst) {
     w.show();
     ASSERT_FALSE(w.terminationRequested()) << dialogs.texts().join('\n').toStdString();
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    // The administration menu is the administrators' group's alone.
+    instalaMenuAdministracao(w, splash.grupousuario);
+    EXPECT_EQ(w.menuBar()->findChild<QMenu*>("miAdministracao"), nullptr);
+    instalaMenuAdministracao(w, 1);
+    QMenu* admin = w.menuBar()->findChild<QMenu*>("miAdministracao");
+    ASSERT_NE(admin, nullptr);
+    EXPECT_EQ(admin->actions().size(), 3);
+    delete admin;
 
     // The user, the greeting, the unread message and the tasks of her department.
     EXPECT_EQ(w.codusuario, mariaId);
