@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "app/gui/TfrmSplash.h"
+#include "data/IniFile.h"
+#include "data/PasswordHash.h"
+#include "data/SettingsChain.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void ensureApplication() {
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+// A workstation folder whose program-named INI leads to a test database through its settings file.
+class SplashGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        Transaction tr(db.connection());
+        Statement u(tr, "update sis_usuario set ds_senha = :s where id_usuario = 1");
+        u.setParam("s", hashPassword("admin"));
+        u.execute();
+        tr.commit();
+        program = QDir(workstation.path()).filePath("velmora");
+        serverIni = SettingsChain::serverSettingsPathForDatabase(db.path());
+        SettingsChain::ServerSettings settings;
+        settings.path = QFileInfo(db.path()).absolutePath() + "/";
+        settings.name = QFileInfo(db.path()).fileName();
+        settings.usuario = "SYSDBA";
+        ASSERT_TRUE(SettingsChain::writeServerSettings(serverIni, settings));
+    }
+
+    void pointProgramAt(const QString& serverSettings) {
+        ASSERT_TRUE(SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(program), serverSettings));
+    }
+
+    TestDatabase db;
+    QTemporaryDir workstation;
+    QString program, serverIni;
+    ScriptedDialogs dialogs;
+    Dialogs::Scope scope{dialogs};
+};
+
+} // namespace
+
+TEST_F(SplashGuiTest, ProbeThenThreeWrongLoginsStayAndTheFourthEnds) {
+    pointProgramAt(serverIni);
+    TfrmSplash splash;
+    splash.setProgramFile(program);
+    splash.FormShow();
+    ASSERT_FALSE(splash.terminationRequested()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(splash.windowTitle(), QString::fromUtf8("Velmora Serviços de Impressão"));
+    EXPECT_FALSE(splash.Image1()->isHidden());
+    EXPECT_EQ(splash.localarquivoiniteste, serverIni);
+
+    QTest::keyClicks(splash.meSenha(), "ABC");
+    EXPECT_EQ(splash.meSenha()->text(), "abc"); // the password box sends lower case
+    splash.meUsuario()->setText("admin");
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        splash.bttEntrarClick();
+        EXPECT_EQ(splash.terminationRequested(), attempt == 4) << attempt;
+        EXPECT_EQ(splash.tentativa, attempt);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList(4, QString::fromUtf8("Usuário ou Senha incorreta !")));
+}
+
+TEST_F(SplashGuiTest, RightLoginHandsTheUserOn) {
+    pointProgramAt(serverIni);
+    TfrmSplash splash;
+    splash.setProgramFile(program);
+    splash.FormShow();
+    splash.meUsuario()->setText("admin");
+    QTest::keyClicks(splash.meSenha(), "ADMIN");
+    splash.bttEntrarClick();
+    EXPECT_FALSE(splash.terminationRequested());
+    EXPECT_EQ(splash.result(), QDialog::Accepted);
+    EXPECT_EQ(splash.codusuario, 1);
+    EXPECT_EQ(splash.grupousuario, 1);
+    EXPECT_EQ(splash.loginusuario, "admin");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(SplashGuiTest, AMissingSettingsFileEndsWithTheServerMessage) {
+    const QString gone = QDir(workstation.path()).filePath("gone.ini");
+    pointProgramAt(gone);
+    TfrmSplash splash;
+    splash.setProgramFile(program);
+    splash.FormShow();
+    EXPECT_TRUE(splash.terminationRequested());
+    EXPECT_EQ(splash.erroconexao, 10);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QString::fromUtf8("Dados do arquivo de inicialização incorreto ou servidor inativo...")});
+    // The program-named INI keeps what it had.
+    EXPECT_EQ(SettingsChain::readServerSettingsPath(SettingsChain::programIniPath(program)), gone);
+}
