@@ -7,6 +7,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "framework/ScriptedDialogs.h"
+#include "support/TestApplication.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -18,15 +19,6 @@
 #include <QTest>
 
 namespace {
-
-void ensureApplication() {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
 
 // A workstation folder whose program-named INI leads to a test database through its settings file.
 class SplashGuiTest : public ::testing::Test {

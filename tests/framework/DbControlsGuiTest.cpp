@@ -19,6 +19,7 @@
 #include "framework/dbcontrols/DBMemo.h"
 #include "framework/dbcontrols/DBNavigator.h"
 #include "framework/dbcontrols/DBRadioGroup.h"
+#include "support/TestApplication.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -35,18 +36,6 @@
 #include <memory>
 
 namespace {
-
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_framework";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 // The user replaces the whole text of a line edit: select all, erase, type.
 void retype(QLineEdit* edit, const QString& keys) {

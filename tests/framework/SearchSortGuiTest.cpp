@@ -1,5 +1,7 @@
 #include "SearchSortTestSupport.h"
 
+#include "support/TestApplication.h"
+
 #include "dataset/DatasetModel.h"
 #include "framework/ScriptedDialogs.h"
 #include "framework/gui/TfrmOrdena.h"
@@ -23,17 +25,6 @@
 #include <QTest>
 
 namespace {
-
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_framework";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // What the user does: picks the entry in the list.
 void escolhe(QComboBox* cb, const QString& text) {

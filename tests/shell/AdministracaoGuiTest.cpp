@@ -13,6 +13,7 @@
 #include "shell/gui/TfrmPermissoes.h"
 #include "shell/gui/TfrmUsuarios.h"
 #include "shell/gui/VelmoraApplication.h"
+#include "support/TestApplication.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemModelTester>
@@ -29,19 +30,6 @@
 #include <memory>
 
 namespace {
-
-// The program's application object, made once for the whole test program.
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    static VelmoraApplication* app = new VelmoraApplication(argc, argv);
-    (void)app;
-}
 
 class AdministracaoGuiTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
+#include "support/TestApplication.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -45,17 +46,6 @@
 #include <memory>
 
 namespace {
-
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    new VelmoraApplication(argc, argv);
-}
 
 bool waitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 500 && !condition(); ++i)

@@ -2,25 +2,13 @@
 
 #include "shell/gui/VelmoraApplication.h"
 
+#include "support/TestApplication.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-
-// Downloads and the notice window need an application object; the test program shares one, the
-// program's own, whichever test comes first.
-inline void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_shell";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new VelmoraApplication(argc, argv);
-    (void)app;
-}
 
 inline void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
