@@ -1,5 +1,7 @@
 #include "data/TdmLookUp.h"
 
+#include "data/TdmTrevant.h"
+
 TdmLookUp* dmLookUp = nullptr;
 
 TdmLookUp::TdmLookUp(Transaction& IBTransaction)
@@ -36,6 +38,9 @@ TdmLookUp::TdmLookUp(Transaction& IBTransaction)
     IBQ_Servico.setName(QStringLiteral("IBQ_Servico"));
     IBQ_Equipamento.setName(QStringLiteral("IBQ_Equipamento"));
     dmLookUp = this;
+    // The main module is created first; its lookup fields on these lists are added now.
+    if (dmTrevant)
+        dmTrevant->ligaListas(*this);
 }
 
 TdmLookUp::~TdmLookUp() {
