@@ -3,8 +3,9 @@
 
 #include "app/gui/TfrmLocalIni.h"
 #include "app/gui/TfrmSplash.h"
-#include "data/SettingsChain.h"
+#include "customers/gui/Cadastros.h"
 #include "data/AuthorizationGuards.h"
+#include "data/SettingsChain.h"
 #include "data/TDmAdministrador.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
@@ -57,7 +58,12 @@ int main(int argc, char** argv) {
     auto administradorGuards = std::make_unique<AuthorizationGuards>(*administrador);
     guards = administradorGuards.get();
     instalaMenuAdministracao(mainWindow, frmSplash->grupousuario);
+    instalaCadastros(mainWindow);
     auto trevant = std::make_unique<TdmTrevant>(mainWindow.IBTransaction);
+    trevant->formularioAberto = [&mainWindow](const QString& nome) {
+        return mainWindow.formularioAberto(nome) != nullptr;
+    };
+    trevant->usuarioLogado = [&mainWindow] { return mainWindow.codusuario; };
     TfrmLocalIni frmLocalIni;
     frmLocalIni.hide();
     auto lookUp = std::make_unique<TdmLookUp>(mainWindow.IBTransaction);

@@ -35,6 +35,8 @@ public:
     // to case), or hides the control panel and opens it as an MDI child. Returns the form; nullptr
     // when the form is not available.
     QWidget* AbreFormulario(const QString& nome);
+    // The open working form with that component name, or nullptr.
+    QWidget* formularioAberto(const QString& nome) const;
     // Fills the control panel anew: greeting, date, unread messages, pending tasks.
     void PainelControle();
 
@@ -84,7 +86,6 @@ private:
     void montaPainel();
     void mostraLogo();
     void abreComPosicionamento(const QString& nome, const QString& procura);
-    QWidget* formularioAberto(const QString& nome) const;
 
     DatasetModel* m_tarefas;
     DatasetModel* m_pesquisa;
