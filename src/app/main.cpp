@@ -3,6 +3,7 @@
 
 #include "app/gui/TfrmLocalIni.h"
 #include "app/gui/TfrmSplash.h"
+#include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
 #include "data/AuthorizationGuards.h"
 #include "data/SettingsChain.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     // The administration screens are opened by name; they need the guards made below.
     AuthorizationGuards* guards = nullptr;
     registraTelasAdministracao(&guards);
+
+    // Registered before the window is built: it decides then which buttons and items to offer.
+    instalaAgenda();
 
     // The main window first: every dataset of the data modules lives on its connection.
     TfrmMenuPrincipal mainWindow(frmSplash.get());
