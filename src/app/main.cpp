@@ -5,6 +5,7 @@
 #include "app/gui/TfrmSplash.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
+#include "customers/gui/TfrmCadastroPessoas.h"
 #include "data/AuthorizationGuards.h"
 #include "data/SettingsChain.h"
 #include "data/TDmAdministrador.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
     // Registered before the window is built: it decides then which buttons and items to offer.
     instalaAgenda();
+    instalaCadastroPessoas();
 
     // The main window first: every dataset of the data modules lives on its connection.
     TfrmMenuPrincipal mainWindow(frmSplash.get());
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     TfrmLocalIni frmLocalIni;
     frmLocalIni.hide();
     auto lookUp = std::make_unique<TdmLookUp>(mainWindow.IBTransaction);
+    trevant->ligaListas(*lookUp);
     frmSplash->hide();
 
     // Maximised; the geometry too, for desktops whose window manager ignores the request.

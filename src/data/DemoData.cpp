@@ -830,20 +830,23 @@ private:
         int k = 0;
         for (const Task& t : tasks) {
             const QDateTime created(m_today.addDays(t.avisoDays - 5), QTime(9, 30));
-            tarefas.insert({{"DS_TAREFA", QString::fromUtf8(t.title)},
-                            {"TX_DETALHE", QString::fromUtf8(t.title)},
-                            {"ID_PESSOA", m_customers[(k * 7) % m_customers.size()].id},
-                            {"ID_USUARIO_CRIACAO", admin},
-                            {"ID_USUARIO_AVISO", k % 2 ? maria : joao},
-                            {"ID_USUARIO_INICIO", t.started ? QVariant(joao) : QVariant()},
-                            {"ST_COMERCIAL", flag(t.comercial)},
-                            {"ST_OPERACIONAL", flag(t.operacional)},
-                            {"ST_ADMINISTRATIVO", flag(t.administrativo)},
-                            {"ST_FINANCEIRO", flag(t.administrativo)},
-                            {"ST_COMPRAS", flag(false)},
-                            {"DH_CRIACAO", created},
-                            {"DT_AVISO", m_today.addDays(t.avisoDays)},
-                            {"DH_INICIO", t.started ? QVariant(QDateTime(m_today, QTime(8, 0))) : QVariant()}});
+            tarefas.insert(
+                {{"DS_TAREFA", QString::fromUtf8(t.title)},
+                 {"TX_DETALHE", QString::fromUtf8(t.title)},
+                 {"ID_PESSOA", m_customers.isEmpty()
+                                   ? QVariant()
+                                   : QVariant(m_customers[(k * 7) % m_customers.size()].id)},
+                 {"ID_USUARIO_CRIACAO", admin},
+                 {"ID_USUARIO_AVISO", k % 2 ? maria : joao},
+                 {"ID_USUARIO_INICIO", t.started ? QVariant(joao) : QVariant()},
+                 {"ST_COMERCIAL", flag(t.comercial)},
+                 {"ST_OPERACIONAL", flag(t.operacional)},
+                 {"ST_ADMINISTRATIVO", flag(t.administrativo)},
+                 {"ST_FINANCEIRO", flag(t.administrativo)},
+                 {"ST_COMPRAS", flag(false)},
+                 {"DH_CRIACAO", created},
+                 {"DT_AVISO", m_today.addDays(t.avisoDays)},
+                 {"DH_INICIO", t.started ? QVariant(QDateTime(m_today, QTime(8, 0))) : QVariant()}});
             ++k;
         }
         TableWriter mensagens(m_tr, "SIS_COMUNICACAO", "ID_COMUNICACAO");
