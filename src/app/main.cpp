@@ -5,6 +5,7 @@
 #include "app/gui/TfrmSplash.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
+#include "customers/gui/SatelitesCliente.h"
 #include "customers/gui/TfrmCadastroPessoas.h"
 #include "data/AuthorizationGuards.h"
 #include "data/SettingsChain.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     guards = administradorGuards.get();
     instalaMenuAdministracao(mainWindow, frmSplash->grupousuario);
     instalaCadastros(mainWindow);
+    instalaSatelitesCliente();
     auto trevant = std::make_unique<TdmTrevant>(mainWindow.IBTransaction);
     trevant->formularioAberto = [&mainWindow](const QString& nome) {
         return mainWindow.formularioAberto(nome) != nullptr;

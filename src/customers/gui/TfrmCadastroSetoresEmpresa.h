@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/gui/TfrmCadastroPadrao.h"
+
+class QPushButton;
+
+// The sectors of the current customer's company; machines and price rows name them.
+class TfrmCadastroSetoresEmpresa : public TfrmCadastroPadrao {
+    Q_OBJECT
+public:
+    explicit TfrmCadastroSetoresEmpresa(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+
+    QPushButton* btnFechar;
+
+protected:
+    void FormShow() override;
+    bool FormClose() override;
+};
