@@ -14,6 +14,7 @@
 #include "framework/gui/TfrmParametroRelatorio.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
+#include "support/TestApplication.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -31,17 +32,6 @@
 #include <functional>
 
 namespace {
-
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_customers";
-    static char* argv[] = {name, nullptr};
-    new VelmoraApplication(argc, argv);
-}
 
 bool waitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 300 && !condition(); ++i)
