@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "customers/AgendaRules.h"
 #include "customers/gui/AgendaFormularios.h"
@@ -78,14 +79,11 @@ protected:
         splash->bttEntrarClick();
         ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
         splash->hide();
-        w = std::make_unique<TfrmMenuPrincipal>(splash.get());
-        administrador = std::make_unique<TDmAdministrador>(w->IBTransaction);
-        trevant = std::make_unique<TdmTrevant>(w->IBTransaction);
-        trevant->formularioAberto = [this](const QString& nome) {
-            return w->formularioAberto(nome) != nullptr;
-        };
-        trevant->usuarioLogado = [this] { return w->codusuario; };
-        lookUp = std::make_unique<TdmLookUp>(w->IBTransaction);
+        sessao = std::make_unique<Sessao>(*splash);
+        w = &sessao->principal();
+        administrador = &sessao->administrador();
+        trevant = &sessao->trevant();
+        lookUp = &sessao->lookUp();
         w->show();
         ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
     }
@@ -93,10 +91,11 @@ protected:
     void TearDown() override {
         for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
             delete child;
-        lookUp.reset();
-        trevant.reset();
-        administrador.reset();
-        w.reset();
+        sessao.reset();
+        w = nullptr;
+        administrador = nullptr;
+        trevant = nullptr;
+        lookUp = nullptr;
     }
 
     QVariant valor(const QString& sql) {
@@ -122,14 +121,16 @@ protected:
     ScriptedDialogs dialogs;
     Dialogs::Scope scope{dialogs};
     std::unique_ptr<TfrmSplash> splash;
-    std::unique_ptr<TfrmMenuPrincipal> w;
-    std::unique_ptr<TDmAdministrador> administrador;
-    std::unique_ptr<TdmTrevant> trevant;
-    std::unique_ptr<TdmLookUp> lookUp;
+    // Built as the program builds it after the login.
+    std::unique_ptr<Sessao> sessao;
+    TfrmMenuPrincipal* w = nullptr;
+    TDmAdministrador* administrador = nullptr;
+    TdmTrevant* trevant = nullptr;
+    TdmLookUp* lookUp = nullptr;
 };
 
 TEST_F(AgendaGuiTest, APendingTaskOpensInTheAgendaAndItsStartShowsOnThePanel) {
-    EXPECT_TRUE(w->Btn_IncluirTarefa->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->Btn_IncluirTarefa->isVisibleTo(w));
     const int id =
         valor("select id_tarefa from tab_tarefa where ds_tarefa = 'Leitura dos contadores da sede 02'")
             .toInt();
@@ -177,7 +178,7 @@ TEST_F(AgendaGuiTest, APendingTaskOpensInTheAgendaAndItsStartShowsOnThePanel) {
     QPointer<QWidget> vivo(form);
     QTest::mouseClick(form->BtnFechar, Qt::LeftButton);
     ASSERT_TRUE(esperaAte([&] { return vivo.isNull(); }));
-    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     EXPECT_FALSE(trevant->IBQ_AgendaTarefas.beforePost);
     EXPECT_FALSE(trevant->IBQ_AgendaTarefas.afterInsert);
 }

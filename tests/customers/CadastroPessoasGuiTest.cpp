@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
@@ -83,10 +84,11 @@ protected:
         TfrmCadastroPessoas::setAbreUrl({});
         for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
             delete child;
-        lookUp.reset();
-        trevant.reset();
-        administrador.reset();
-        w.reset();
+        sessao.reset();
+        w = nullptr;
+        administrador = nullptr;
+        trevant = nullptr;
+        lookUp = nullptr;
     }
 
     void login(const QString& usuario) {
@@ -95,15 +97,15 @@ protected:
         splash->bttEntrarClick();
         ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
         splash->hide();
-        w = std::make_unique<TfrmMenuPrincipal>(splash.get());
-        administrador = std::make_unique<TDmAdministrador>(w->IBTransaction);
-        instalaCadastros(*w);
-        trevant = std::make_unique<TdmTrevant>(w->IBTransaction);
-        lookUp = std::make_unique<TdmLookUp>(w->IBTransaction);
+        sessao = std::make_unique<Sessao>(*splash);
+        w = &sessao->principal();
+        administrador = &sessao->administrador();
+        trevant = &sessao->trevant();
+        lookUp = &sessao->lookUp();
         w->show();
         // Focus moves (and the rules on leaving a control) need an active window.
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
     }
 
@@ -157,10 +159,12 @@ protected:
     Dialogs::Scope scope{dialogs};
     QStringList urls;
     std::unique_ptr<TfrmSplash> splash;
-    std::unique_ptr<TfrmMenuPrincipal> w;
-    std::unique_ptr<TDmAdministrador> administrador;
-    std::unique_ptr<TdmTrevant> trevant;
-    std::unique_ptr<TdmLookUp> lookUp;
+    // Built as the program builds it after the login.
+    std::unique_ptr<Sessao> sessao;
+    TfrmMenuPrincipal* w = nullptr;
+    TDmAdministrador* administrador = nullptr;
+    TdmTrevant* trevant = nullptr;
+    TdmLookUp* lookUp = nullptr;
 };
 
 TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) {

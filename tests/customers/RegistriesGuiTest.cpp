@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "customers/gui/Cadastros.h"
 #include "data/DatabaseSetup.h"
@@ -14,8 +15,8 @@
 #include "framework/gui/TfrmParametroRelatorio.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
-#include "support/TestApplication.h"
 #include "support/QtPrinters.h"
+#include "support/TestApplication.h"
 
 #include <QAction>
 #include <QDir>
@@ -103,10 +104,11 @@ protected:
     void TearDown() override {
         for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
             delete child;
-        lookUp.reset();
-        trevant.reset();
-        administrador.reset();
-        w.reset();
+        sessao.reset();
+        w = nullptr;
+        administrador = nullptr;
+        trevant = nullptr;
+        lookUp = nullptr;
     }
 
     void login(const QString& user) {
@@ -115,11 +117,11 @@ protected:
         splash->bttEntrarClick();
         ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
         splash->hide();
-        w = std::make_unique<TfrmMenuPrincipal>(splash.get());
-        administrador = std::make_unique<TDmAdministrador>(w->IBTransaction);
-        instalaCadastros(*w);
-        trevant = std::make_unique<TdmTrevant>(w->IBTransaction);
-        lookUp = std::make_unique<TdmLookUp>(w->IBTransaction);
+        sessao = std::make_unique<Sessao>(*splash);
+        w = &sessao->principal();
+        administrador = &sessao->administrador();
+        trevant = &sessao->trevant();
+        lookUp = &sessao->lookUp();
         w->show();
         ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
     }
@@ -136,10 +138,12 @@ protected:
     ScriptedDialogs dialogs;
     Dialogs::Scope scope{dialogs};
     std::unique_ptr<TfrmSplash> splash;
-    std::unique_ptr<TfrmMenuPrincipal> w;
-    std::unique_ptr<TDmAdministrador> administrador;
-    std::unique_ptr<TdmTrevant> trevant;
-    std::unique_ptr<TdmLookUp> lookUp;
+    // Built as the program builds it after the login.
+    std::unique_ptr<Sessao> sessao;
+    TfrmMenuPrincipal* w = nullptr;
+    TDmAdministrador* administrador = nullptr;
+    TdmTrevant* trevant = nullptr;
+    TdmLookUp* lookUp = nullptr;
 };
 
 TEST_F(RegistriesGuiTest, ContractTypeThroughTheToolbar) {
@@ -203,7 +207,7 @@ TEST_F(RegistriesGuiTest, ContractTypeThroughTheToolbar) {
     EXPECT_FALSE(trevant->IBQ_TipoContrato.isActive());
     for (QAction* a : w->recordButtons())
         EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
-    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     IniFile ini(iniPath());
     EXPECT_EQ(ini.readString("frmTipoContrato", "FichaTabela"), "0");
     EXPECT_EQ(ini.readString("frmTipoContrato", "Ficha").split(',').size(), 4);
@@ -318,7 +322,7 @@ TEST_F(RegistriesGuiTest, AGroupWithoutGrantsIsRefused) {
     ASSERT_FALSE(form.isNull());
     EXPECT_TRUE(waitFor([&] { return form.isNull(); }));
     EXPECT_EQ(dialogs.texts(), QStringList{"Usuário sem permissão para acessar Situações de Cliente"});
-    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     EXPECT_FALSE(w->bttIncluir->isVisible());
 }
 
@@ -343,7 +347,7 @@ TEST_F(RegistriesGuiTest, ParameterDialogOpensCentredAndLeavesTheMainWindowIdle)
     ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }));
     for (QAction* a : w->recordButtons())
         EXPECT_EQ(a->isVisible(), a == w->bttExcel) << a->objectName().toStdString();
-    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     EXPECT_TRUE(IniFile(iniPath()).readString("frmParRelTeste", "Ficha").startsWith("5,5,"));
 
     dialog = w->AbreFormulario("frmParRelTeste");

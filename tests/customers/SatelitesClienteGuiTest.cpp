@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "customers/gui/Cadastros.h"
 #include "customers/gui/SatelitesCliente.h"
@@ -97,11 +98,11 @@ protected:
         splash->bttEntrarClick();
         ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
         splash->hide();
-        w = std::make_unique<TfrmMenuPrincipal>(splash.get());
-        administrador = std::make_unique<TDmAdministrador>(w->IBTransaction);
-        instalaCadastros(*w);
-        trevant = std::make_unique<TdmTrevant>(w->IBTransaction);
-        lookUp = std::make_unique<TdmLookUp>(w->IBTransaction);
+        sessao = std::make_unique<Sessao>(*splash);
+        w = &sessao->principal();
+        administrador = &sessao->administrador();
+        trevant = &sessao->trevant();
+        lookUp = &sessao->lookUp();
         w->show();
         ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
 
@@ -115,10 +116,11 @@ protected:
     void TearDown() override {
         for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
             delete child;
-        lookUp.reset();
-        trevant.reset();
-        administrador.reset();
-        w.reset();
+        sessao.reset();
+        w = nullptr;
+        administrador = nullptr;
+        trevant = nullptr;
+        lookUp = nullptr;
     }
 
     qint64 conta(const QString& sql) {
@@ -148,10 +150,12 @@ protected:
     ScriptedDialogs dialogs;
     Dialogs::Scope scope{dialogs};
     std::unique_ptr<TfrmSplash> splash;
-    std::unique_ptr<TfrmMenuPrincipal> w;
-    std::unique_ptr<TDmAdministrador> administrador;
-    std::unique_ptr<TdmTrevant> trevant;
-    std::unique_ptr<TdmLookUp> lookUp;
+    // Built as the program builds it after the login.
+    std::unique_ptr<Sessao> sessao;
+    TfrmMenuPrincipal* w = nullptr;
+    TDmAdministrador* administrador = nullptr;
+    TdmTrevant* trevant = nullptr;
+    TdmLookUp* lookUp = nullptr;
     qint64 cliente = 0;
     QString nomeCliente;
 };
