@@ -19,7 +19,7 @@
 #include "framework/dbcontrols/DBMemo.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
-#include "support/TestApplication.h"
+#include "support/ProgramaGuiTest.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,67 +36,18 @@
 
 namespace {
 
-bool esperaAte(const std::function<bool()>& condicao) {
-    for (int i = 0; i < 300 && !condicao(); ++i)
-        QTest::qWait(10);
-    return condicao();
-}
-
 // The demo database; the administrator logs in (every department: all demo tasks are his).
-class AgendaGuiTest : public ::testing::Test {
+class AgendaGuiTest : public ProgramaGuiTest {
 protected:
-    static inline QTemporaryDir* pasta = nullptr;
-
-    static void SetUpTestSuite() {
-        ensureApplication();
-        pasta = new QTemporaryDir;
-        DatabaseSetupOptions options;
-        options.databasePath = pasta->filePath(QStringLiteral("velmora.fdb"));
-        options.demo = true;
-        options.demoOptions.customers = 2;
-        options.demoOptions.machines = 2;
-        options.programDir = pasta->path();
-        options.forcedWrites = false;
-        createDatabase(options);
-        TfrmCadastroPadrao::setArquivoConfiguracao(
-            QDir(pasta->path()).filePath(QStringLiteral("velmora.ini")));
-        instalaAgenda();
-    }
-
-    static void TearDownTestSuite() {
-        TfrmCadastroPadrao::setArquivoConfiguracao({});
-        delete pasta;
-        pasta = nullptr;
-    }
+    static void SetUpTestSuite() { criaBancoDemo(2, 2); }
+    static void TearDownTestSuite() { removeBancoDemo(); }
 
     void SetUp() override {
-        splash = std::make_unique<TfrmSplash>();
-        splash->setProgramFile(QDir(pasta->path()).filePath(QStringLiteral("velmora")));
-        splash->show();
-        ASSERT_TRUE(esperaAte([&] { return splash->windowTitle() == "Velmora Serviços de Impressão"; }));
-        splash->meUsuario()->setText("admin");
-        splash->meSenha()->setText("admin");
-        splash->bttEntrarClick();
-        ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
-        splash->hide();
-        sessao = std::make_unique<Sessao>(*splash);
-        w = &sessao->principal();
-        administrador = &sessao->administrador();
-        trevant = &sessao->trevant();
-        lookUp = &sessao->lookUp();
-        w->show();
-        ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(abreSplash());
+        ASSERT_NO_FATAL_FAILURE(login("admin"));
     }
 
-    void TearDown() override {
-        for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
-            delete child;
-        sessao.reset();
-        w = nullptr;
-        administrador = nullptr;
-        trevant = nullptr;
-        lookUp = nullptr;
-    }
+    void TearDown() override { fechaSessao(); }
 
     QVariant valor(const QString& sql) {
         Statement q(w->IBTransaction, sql);
@@ -117,16 +68,6 @@ protected:
                 return tarefas.displayTextAt(r, tarefas.fieldByName("Situacao"));
         return {};
     }
-
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    std::unique_ptr<TfrmSplash> splash;
-    // Built as the program builds it after the login.
-    std::unique_ptr<Sessao> sessao;
-    TfrmMenuPrincipal* w = nullptr;
-    TDmAdministrador* administrador = nullptr;
-    TdmTrevant* trevant = nullptr;
-    TdmLookUp* lookUp = nullptr;
 };
 
 TEST_F(AgendaGuiTest, APendingTaskOpensInTheAgendaAndItsStartShowsOnThePanel) {

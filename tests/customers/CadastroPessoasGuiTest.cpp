@@ -18,6 +18,7 @@
 #include "framework/dbcontrols/DBLookupComboBox.h"
 #include "framework/dbcontrols/DBMaskEdit.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
+#include "support/ProgramaGuiTest.h"
 #include "support/QtPrinters.h"
 #include "support/TestApplication.h"
 
@@ -36,77 +37,21 @@
 
 namespace {
 
-bool aguarda(const std::function<bool()>& condicao) {
-    for (int i = 0; i < 300 && !condicao(); ++i)
-        QTest::qWait(10);
-    return condicao();
-}
-
 // A demo database with one customer (the demo builder needs one); each test logs in through the splash and
 // builds the main window and the data modules as the program does, with the customer form registered.
-class CadastroPessoasGuiTest : public ::testing::Test {
+class CadastroPessoasGuiTest : public ProgramaGuiTest {
 protected:
-    static inline QTemporaryDir* pasta = nullptr;
-
-    static void SetUpTestSuite() {
-        ensureApplication();
-        pasta = new QTemporaryDir;
-        DatabaseSetupOptions options;
-        options.databasePath = pasta->filePath(QStringLiteral("velmora.fdb"));
-        options.demo = true;
-        options.demoOptions.customers = 1;
-        options.demoOptions.machines = 1;
-        options.programDir = pasta->path();
-        options.forcedWrites = false;
-        createDatabase(options);
-        TfrmCadastroPadrao::setArquivoConfiguracao(
-            QDir(pasta->path()).filePath(QStringLiteral("velmora.ini")));
-        instalaCadastroPessoas();
-        instalaSatelitesCliente();
-        instalaAgenda();
-    }
-
-    static void TearDownTestSuite() {
-        TfrmCadastroPadrao::setArquivoConfiguracao({});
-        delete pasta;
-        pasta = nullptr;
-    }
+    static void SetUpTestSuite() { criaBancoDemo(1, 1); }
+    static void TearDownTestSuite() { removeBancoDemo(); }
 
     void SetUp() override {
         TfrmCadastroPessoas::setAbreUrl([this](const QString& url) { urls << url; });
-        splash = std::make_unique<TfrmSplash>();
-        splash->setProgramFile(QDir(pasta->path()).filePath(QStringLiteral("velmora")));
-        splash->show();
-        ASSERT_TRUE(aguarda([&] { return splash->windowTitle() == "Velmora Serviços de Impressão"; }));
+        ASSERT_NO_FATAL_FAILURE(abreSplash());
     }
 
     void TearDown() override {
         TfrmCadastroPessoas::setAbreUrl({});
-        for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
-            delete child;
-        sessao.reset();
-        w = nullptr;
-        administrador = nullptr;
-        trevant = nullptr;
-        lookUp = nullptr;
-    }
-
-    void login(const QString& usuario) {
-        splash->meUsuario()->setText(usuario);
-        splash->meSenha()->setText(usuario);
-        splash->bttEntrarClick();
-        ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
-        splash->hide();
-        sessao = std::make_unique<Sessao>(*splash);
-        w = &sessao->principal();
-        administrador = &sessao->administrador();
-        trevant = &sessao->trevant();
-        lookUp = &sessao->lookUp();
-        w->show();
-        // Focus moves (and the rules on leaving a control) need an active window.
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
+        fechaSessao();
     }
 
     TfrmCadastroPessoas* abre() {
@@ -155,16 +100,7 @@ protected:
         w->IBTransaction.commitRetaining();
     }
 
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
     QStringList urls;
-    std::unique_ptr<TfrmSplash> splash;
-    // Built as the program builds it after the login.
-    std::unique_ptr<Sessao> sessao;
-    TfrmMenuPrincipal* w = nullptr;
-    TDmAdministrador* administrador = nullptr;
-    TdmTrevant* trevant = nullptr;
-    TdmLookUp* lookUp = nullptr;
 };
 
 TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) {
@@ -266,7 +202,7 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
     w->bttSalvarClick();
     ASSERT_EQ(endereco.state(), DatasetState::Browse) << dialogs.texts().join('\n').toStdString();
     enderecos->close();
-    ASSERT_TRUE(aguarda([&] { return w->formularioAberto("frmCadastroEnderecoPessoas") == nullptr; }));
+    ASSERT_TRUE(esperaAte([&] { return w->formularioAberto("frmCadastroEnderecoPessoas") == nullptr; }));
     EXPECT_EQ(
         valor(QStringLiteral("select count(*) from cad_end_pessoa where nm_logradouro = 'Rua das Flores' "
                              "and id_pessoa = ") +
@@ -291,16 +227,16 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
     w->AbortarProcesso = false;
     w->bttCancelarClick();
     form->close();
-    ASSERT_TRUE(aguarda([&] { return w->formularioAberto("frmCadastroPessoas") == nullptr; }));
+    ASSERT_TRUE(esperaAte([&] { return w->formularioAberto("frmCadastroPessoas") == nullptr; }));
 
     // The quick search finds it and opens the form on it.
     w->edtCliente->setText("Zeta Impressos");
     w->bttConsultaClick();
-    ASSERT_TRUE(aguarda([&] { return w->dados.IBQ_PesquisaCliente.recordCount() == 1; }));
+    ASSERT_TRUE(esperaAte([&] { return w->dados.IBQ_PesquisaCliente.recordCount() == 1; }));
     w->RxDBGrid3DblClick(0);
     form = qobject_cast<TfrmCadastroPessoas*>(w->formularioAberto("frmCadastroPessoas"));
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(aguarda([&] { return form->NomeDataSet->isActive() && !form->NomeDataSet->isEmpty(); }));
+    ASSERT_TRUE(esperaAte([&] { return form->NomeDataSet->isActive() && !form->NomeDataSet->isEmpty(); }));
     EXPECT_EQ(form->NomeDataSet->fieldByName("ID_PESSOA").value().toLongLong(), id.toLongLong());
     EXPECT_EQ(form->edtRazaoSocial->text(), "Zeta Impressos Sul");
     EXPECT_EQ(form->edtEndereco->text(), "Rua das Flores");
@@ -333,7 +269,7 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
             EXPECT_EQ(w->mywhere, " and id_pessoa = " + id.toString());
         }
         enderecos->close();
-        ASSERT_TRUE(aguarda([&] { return w->formularioAberto("frmCadastroEnderecoPessoas") == nullptr; }));
+        ASSERT_TRUE(esperaAte([&] { return w->formularioAberto("frmCadastroEnderecoPessoas") == nullptr; }));
         EXPECT_TRUE(form->isEnabled());
         w->AbreFormulario("frmCadastroPessoas");
     }
@@ -361,7 +297,7 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
     EXPECT_EQ(setores->windowTitle(), "Setores -  Zeta Impressos Sul");
     EXPECT_FALSE(form->isEnabled());
     setores->close();
-    ASSERT_TRUE(aguarda([&] { return w->formularioAberto("frmCadastroSetoresEmpresa") == nullptr; }));
+    ASSERT_TRUE(esperaAte([&] { return w->formularioAberto("frmCadastroSetoresEmpresa") == nullptr; }));
     EXPECT_TRUE(form->isEnabled());
 
     // Occurrences: the occurrence form lists this customer's, and coming back finds the customer.
@@ -373,9 +309,9 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->iIdPessoas, id.toInt());
     ocorrencias->close();
-    ASSERT_TRUE(aguarda([&] { return w->formularioAberto("frmRegistroOcorrencias") == nullptr; }));
+    ASSERT_TRUE(esperaAte([&] { return w->formularioAberto("frmRegistroOcorrencias") == nullptr; }));
     w->AbreFormulario("frmCadastroPessoas");
-    ASSERT_TRUE(aguarda([&] { return form->iIdPessoas == 0; }));
+    ASSERT_TRUE(esperaAte([&] { return form->iIdPessoas == 0; }));
     EXPECT_EQ(form->NomeDataSet->fieldByName("ID_PESSOA").value().toLongLong(), id.toLongLong());
 }
 

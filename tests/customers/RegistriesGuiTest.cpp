@@ -15,6 +15,7 @@
 #include "framework/gui/TfrmParametroRelatorio.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
+#include "support/ProgramaGuiTest.h"
 #include "support/QtPrinters.h"
 #include "support/TestApplication.h"
 
@@ -34,12 +35,6 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
-}
-
 // The grid's first column as shown, and its rows once read.
 QString firstTitle(const QTableView* grid) {
     return grid->model()->headerData(grid->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString();
@@ -47,7 +42,7 @@ QString firstTitle(const QTableView* grid) {
 
 QStringList firstColumn(const QTableView* grid) {
     QAbstractItemModel* model = grid->model();
-    waitFor([&] { return !model->canFetchMore({}); });
+    esperaAte([&] { return !model->canFetchMore({}); });
     const int column = grid->horizontalHeader()->logicalIndex(0);
     QStringList out;
     for (int r = 0; r < model->rowCount(); ++r)
@@ -66,65 +61,17 @@ public:
 
 // A demo database with its settings chain; each test logs in through the splash and builds the
 // main window and the data modules as the program does.
-class RegistriesGuiTest : public ::testing::Test {
+class RegistriesGuiTest : public ProgramaGuiTest {
 protected:
-    static inline QTemporaryDir* folder = nullptr;
-
     static void SetUpTestSuite() {
-        ensureApplication();
-        folder = new QTemporaryDir;
-        DatabaseSetupOptions options;
-        options.databasePath = folder->filePath(QStringLiteral("velmora.fdb"));
-        options.demo = true;
-        options.demoOptions.customers = 2;
-        options.demoOptions.machines = 2;
-        options.programDir = folder->path();
-        options.forcedWrites = false;
-        createDatabase(options);
-        TfrmCadastroPadrao::setArquivoConfiguracao(iniPath());
+        criaBancoDemo(2, 2);
         TfrmMenuPrincipal::registraFormulario("frmParRelTeste",
                                               [](TfrmMenuPrincipal& p) { return new DialogoTeste(p); });
     }
+    static void TearDownTestSuite() { removeBancoDemo(); }
 
-    static void TearDownTestSuite() {
-        TfrmCadastroPadrao::setArquivoConfiguracao({});
-        delete folder;
-        folder = nullptr;
-    }
-
-    static QString iniPath() { return QDir(folder->path()).filePath(QStringLiteral("velmora.ini")); }
-
-    void SetUp() override {
-        splash = std::make_unique<TfrmSplash>();
-        splash->setProgramFile(QDir(folder->path()).filePath(QStringLiteral("velmora")));
-        splash->show();
-        ASSERT_TRUE(waitFor([&] { return splash->windowTitle() == "Velmora Serviços de Impressão"; }));
-    }
-
-    void TearDown() override {
-        for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
-            delete child;
-        sessao.reset();
-        w = nullptr;
-        administrador = nullptr;
-        trevant = nullptr;
-        lookUp = nullptr;
-    }
-
-    void login(const QString& user) {
-        splash->meUsuario()->setText(user);
-        splash->meSenha()->setText(user);
-        splash->bttEntrarClick();
-        ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
-        splash->hide();
-        sessao = std::make_unique<Sessao>(*splash);
-        w = &sessao->principal();
-        administrador = &sessao->administrador();
-        trevant = &sessao->trevant();
-        lookUp = &sessao->lookUp();
-        w->show();
-        ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(abreSplash()); }
+    void TearDown() override { fechaSessao(); }
 
     qint64 count(const QString& sql) {
         Statement q(w->IBTransaction, sql);
@@ -134,16 +81,6 @@ protected:
         q.close();
         return n;
     }
-
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    std::unique_ptr<TfrmSplash> splash;
-    // Built as the program builds it after the login.
-    std::unique_ptr<Sessao> sessao;
-    TfrmMenuPrincipal* w = nullptr;
-    TDmAdministrador* administrador = nullptr;
-    TdmTrevant* trevant = nullptr;
-    TdmLookUp* lookUp = nullptr;
 };
 
 TEST_F(RegistriesGuiTest, ContractTypeThroughTheToolbar) {
@@ -202,7 +139,7 @@ TEST_F(RegistriesGuiTest, ContractTypeThroughTheToolbar) {
     const QString original = form->SqlOriginal;
     QPointer<TfrmCadastroPadrao> alive(form);
     QTest::keyClick(edit, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return alive.isNull(); }));
+    ASSERT_TRUE(esperaAte([&] { return alive.isNull(); }));
     EXPECT_EQ(trevant->IBQ_TipoContrato.sql(), original);
     EXPECT_FALSE(trevant->IBQ_TipoContrato.isActive());
     for (QAction* a : w->recordButtons())
@@ -269,7 +206,7 @@ TEST_F(RegistriesGuiTest, EveryRegistrySavesARow) {
         EXPECT_EQ(count(QString::fromUtf8(c.check)), 1) << dialogs.texts().join('\n').toStdString();
         QPointer<QWidget> alive(form);
         w->bttFechar->trigger();
-        ASSERT_TRUE(waitFor([&] { return alive.isNull(); }));
+        ASSERT_TRUE(esperaAte([&] { return alive.isNull(); }));
     }
 }
 
@@ -291,7 +228,7 @@ TEST_F(RegistriesGuiTest, AnEditTheGroupMayNotMakeIsRefused) {
     // The shared dataset does not keep the form's refusal after it closes.
     QPointer<QWidget> alive(form);
     w->bttFechar->trigger();
-    ASSERT_TRUE(waitFor([&] { return alive.isNull(); }));
+    ASSERT_TRUE(esperaAte([&] { return alive.isNull(); }));
     trevant->IBQ_SituacaoCliente.open();
     trevant->IBQ_SituacaoCliente.edit();
     EXPECT_TRUE(trevant->IBQ_SituacaoCliente.isEditing());
@@ -320,7 +257,7 @@ TEST_F(RegistriesGuiTest, AGroupWithoutGrantsIsRefused) {
     ASSERT_NO_FATAL_FAILURE(login("maria"));
     QPointer<QWidget> form = w->AbreFormulario("frmSituacaoCliente");
     ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(waitFor([&] { return form.isNull(); }));
+    EXPECT_TRUE(esperaAte([&] { return form.isNull(); }));
     EXPECT_EQ(dialogs.texts(), QStringList{"Usuário sem permissão para acessar Situações de Cliente"});
     EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     EXPECT_FALSE(w->bttIncluir->isVisible());
@@ -344,7 +281,7 @@ TEST_F(RegistriesGuiTest, ParameterDialogOpensCentredAndLeavesTheMainWindowIdle)
     for (QAction* a : w->recordButtons())
         a->setVisible(true);
     QTest::keyClick(dialog->findChild<QPushButton*>("btnConfirmar"), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }));
+    ASSERT_TRUE(esperaAte([&] { return dialog.isNull(); }));
     for (QAction* a : w->recordButtons())
         EXPECT_EQ(a->isVisible(), a == w->bttExcel) << a->objectName().toStdString();
     EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));

@@ -22,6 +22,7 @@
 #include "framework/dbcontrols/DBRadioGroup.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
+#include "support/ProgramaGuiTest.h"
 #include "support/TestApplication.h"
 
 #include <QAction>
@@ -38,12 +39,6 @@
 #include <functional>
 
 namespace {
-
-bool esperaAte(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
-}
 
 QStringList titulos(const QTableView* grid) {
     QStringList out;
@@ -62,50 +57,14 @@ void digita(QLineEdit* edit, const QString& text) {
 
 // A demo database; each test logs in as the administrator and makes the second customer of the
 // list the current one, as the customer form would before opening a satellite.
-class SatelitesClienteGuiTest : public ::testing::Test {
+class SatelitesClienteGuiTest : public ProgramaGuiTest {
 protected:
-    static inline QTemporaryDir* pasta = nullptr;
-
-    static void SetUpTestSuite() {
-        ensureApplication();
-        pasta = new QTemporaryDir;
-        DatabaseSetupOptions options;
-        options.databasePath = pasta->filePath(QStringLiteral("velmora.fdb"));
-        options.demo = true;
-        options.demoOptions.customers = 2;
-        options.demoOptions.machines = 2;
-        options.programDir = pasta->path();
-        options.forcedWrites = false;
-        createDatabase(options);
-        instalaSatelitesCliente();
-    }
-
-    static void TearDownTestSuite() {
-        TfrmCadastroPadrao::setArquivoConfiguracao({});
-        delete pasta;
-        pasta = nullptr;
-    }
+    static void SetUpTestSuite() { criaBancoDemo(2, 2); }
+    static void TearDownTestSuite() { removeBancoDemo(); }
 
     void SetUp() override {
-        TfrmCadastroPadrao::setArquivoConfiguracao(
-            QDir(pasta->path()).filePath(QStringLiteral("velmora.ini")));
-        splash = std::make_unique<TfrmSplash>();
-        splash->setProgramFile(QDir(pasta->path()).filePath(QStringLiteral("velmora")));
-        splash->show();
-        ASSERT_TRUE(esperaAte([&] { return splash->windowTitle() == "Velmora Serviços de Impressão"; }));
-        splash->meUsuario()->setText("admin");
-        splash->meSenha()->setText("admin");
-        splash->bttEntrarClick();
-        ASSERT_EQ(splash->result(), QDialog::Accepted) << dialogs.texts().join('\n').toStdString();
-        splash->hide();
-        sessao = std::make_unique<Sessao>(*splash);
-        w = &sessao->principal();
-        administrador = &sessao->administrador();
-        trevant = &sessao->trevant();
-        lookUp = &sessao->lookUp();
-        w->show();
-        ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
-
+        ASSERT_NO_FATAL_FAILURE(abreSplash());
+        ASSERT_NO_FATAL_FAILURE(login("admin"));
         trevant->IBQ_Pessoas.open();
         trevant->IBQ_Pessoas.last();
         ASSERT_EQ(trevant->IBQ_Pessoas.recordCount(), 2);
@@ -113,15 +72,7 @@ protected:
         nomeCliente = trevant->IBQ_Pessoas.fieldByName("NM_PESSOA").asString();
     }
 
-    void TearDown() override {
-        for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
-            delete child;
-        sessao.reset();
-        w = nullptr;
-        administrador = nullptr;
-        trevant = nullptr;
-        lookUp = nullptr;
-    }
+    void TearDown() override { fechaSessao(); }
 
     qint64 conta(const QString& sql) {
         Statement q(w->IBTransaction, sql);
@@ -147,15 +98,6 @@ protected:
         ASSERT_TRUE(esperaAte([&] { return vivo.isNull(); }));
     }
 
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    std::unique_ptr<TfrmSplash> splash;
-    // Built as the program builds it after the login.
-    std::unique_ptr<Sessao> sessao;
-    TfrmMenuPrincipal* w = nullptr;
-    TDmAdministrador* administrador = nullptr;
-    TdmTrevant* trevant = nullptr;
-    TdmLookUp* lookUp = nullptr;
     qint64 cliente = 0;
     QString nomeCliente;
 };
