@@ -17,64 +17,26 @@ const QStringList kMarcas = {QStringLiteral("DH_INICIO"), QStringLiteral("ID_USU
 const char* const kDepartamentos[] = {"ST_ADMINISTRATIVO", "ST_COMERCIAL", "ST_OPERACIONAL", "ST_FINANCEIRO",
                                       "ST_COMPRAS"};
 
-void chama(const DatasetBase::Event& e, DatasetBase& ds) {
-    if (e)
-        e(ds);
-}
-
 } // namespace
 
 AgendaRules::AgendaRules(DatasetBase& ds, Contexto contexto) : m_ds(ds), m_ctx(std::move(contexto)) {
-    m_afterInsert = ds.afterInsert;
-    m_beforePost = ds.beforePost;
-    m_beforeDelete = ds.beforeDelete;
-    m_afterScroll = ds.afterScroll;
-    m_afterPost = ds.afterPost;
-    m_afterDelete = ds.afterDelete;
-    m_afterCancel = ds.afterCancel;
-    ds.afterInsert = [this](DatasetBase& d) {
-        chama(m_afterInsert, d);
-        afterInsert();
-    };
-    ds.beforePost = [this](DatasetBase& d) {
-        chama(m_beforePost, d);
-        beforePost();
-    };
-    ds.beforeDelete = [this](DatasetBase& d) {
-        chama(m_beforeDelete, d);
-        beforeDelete();
-    };
-    ds.afterScroll = [this](DatasetBase& d) {
-        chama(m_afterScroll, d);
+    m_encadeados.emplace_back(ds.afterInsert, [this](DatasetBase&) { afterInsert(); });
+    m_encadeados.emplace_back(ds.beforePost, [this](DatasetBase&) { beforePost(); });
+    m_encadeados.emplace_back(ds.beforeDelete, [this](DatasetBase&) { beforeDelete(); });
+    m_encadeados.emplace_back(ds.afterScroll, [this](DatasetBase&) {
         if (m_ctx.totalRegistros)
             m_ctx.totalRegistros();
-    };
-    ds.afterPost = [this](DatasetBase& d) {
-        chama(m_afterPost, d);
-        if (m_ctx.alterada)
-            m_ctx.alterada();
-    };
-    ds.afterDelete = [this](DatasetBase& d) {
-        chama(m_afterDelete, d);
-        if (m_ctx.alterada)
-            m_ctx.alterada();
-    };
+    });
+    for (DatasetBase::Event* e : {&ds.afterPost, &ds.afterDelete})
+        m_encadeados.emplace_back(*e, [this](DatasetBase&) {
+            if (m_ctx.alterada)
+                m_ctx.alterada();
+        });
     // A mark given up with the row must not let a later change through.
-    ds.afterCancel = [this](DatasetBase& d) {
-        chama(m_afterCancel, d);
-        bTarefaPermitida = false;
-    };
+    m_encadeados.emplace_back(ds.afterCancel, [this](DatasetBase&) { bTarefaPermitida = false; });
 }
 
-AgendaRules::~AgendaRules() {
-    m_ds.afterInsert = m_afterInsert;
-    m_ds.beforePost = m_beforePost;
-    m_ds.beforeDelete = m_beforeDelete;
-    m_ds.afterScroll = m_afterScroll;
-    m_ds.afterPost = m_afterPost;
-    m_ds.afterDelete = m_afterDelete;
-    m_ds.afterCancel = m_afterCancel;
-}
+AgendaRules::~AgendaRules() = default;
 
 QDateTime AgendaRules::agora() const {
     return m_ctx.agora ? m_ctx.agora() : QDateTime::currentDateTime();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "dataset/ChainedEvent.h"
+
+#include <deque>
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -59,6 +63,5 @@ private:
 
     DatasetBase& m_ds;
     Contexto m_ctx;
-    DatasetBase::Event m_afterInsert, m_beforePost, m_beforeDelete, m_afterScroll, m_afterPost, m_afterDelete,
-        m_afterCancel;
+    std::deque<ChainedEvent> m_encadeados;
 };

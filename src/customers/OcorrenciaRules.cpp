@@ -10,11 +10,6 @@ namespace {
 const char* const kTipos[] = {"CT_CONTATO",  "CT_INFORMATIVO", "CT_RECLAMACAO", "CT_SOLITACAO",
                               "CT_SUGESTAO", "CT_ALERTA",      "CT_VISITA"};
 
-void chama(const DatasetBase::Event& e, DatasetBase& ds) {
-    if (e)
-        e(ds);
-}
-
 QString data(const QDate& d) {
     return DateLiteral(d, QStringLiteral("mm/dd/yyyy"));
 }
@@ -22,29 +17,15 @@ QString data(const QDate& d) {
 } // namespace
 
 OcorrenciaRules::OcorrenciaRules(DatasetBase& ds, Contexto contexto) : m_ds(ds), m_ctx(std::move(contexto)) {
-    m_afterInsert = ds.afterInsert;
-    m_beforePost = ds.beforePost;
-    m_afterScroll = ds.afterScroll;
-    ds.afterInsert = [this](DatasetBase& d) {
-        chama(m_afterInsert, d);
-        afterInsert();
-    };
-    ds.beforePost = [this](DatasetBase& d) {
-        chama(m_beforePost, d);
-        beforePost();
-    };
-    ds.afterScroll = [this](DatasetBase& d) {
-        chama(m_afterScroll, d);
+    m_encadeados.emplace_back(ds.afterInsert, [this](DatasetBase&) { afterInsert(); });
+    m_encadeados.emplace_back(ds.beforePost, [this](DatasetBase&) { beforePost(); });
+    m_encadeados.emplace_back(ds.afterScroll, [this](DatasetBase&) {
         if (m_ctx.totalRegistros)
             m_ctx.totalRegistros();
-    };
+    });
 }
 
-OcorrenciaRules::~OcorrenciaRules() {
-    m_ds.afterInsert = m_afterInsert;
-    m_ds.beforePost = m_beforePost;
-    m_ds.afterScroll = m_afterScroll;
-}
+OcorrenciaRules::~OcorrenciaRules() = default;
 
 QDate OcorrenciaRules::hoje() const {
     return m_ctx.hoje ? m_ctx.hoje() : QDate::currentDate();

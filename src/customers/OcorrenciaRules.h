@@ -1,5 +1,9 @@
 #pragma once
 
+#include "dataset/ChainedEvent.h"
+
+#include <deque>
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -39,5 +43,5 @@ private:
 
     DatasetBase& m_ds;
     Contexto m_ctx;
-    DatasetBase::Event m_afterInsert, m_beforePost, m_afterScroll;
+    std::deque<ChainedEvent> m_encadeados;
 };
