@@ -1,6 +1,7 @@
 #include "SettingsChain.h"
 
 #include "IniFile.h"
+#include "framework/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,8 @@ bool saveIni(IniFile& ini, QString* error) {
 
 QString programIniPath(const QString& programFilePath) {
     const QFileInfo fi(programFilePath);
-    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".ini"));
+    return QDir(ProgramFolders::settingsFolder(fi.absolutePath()))
+        .filePath(fi.completeBaseName() + QStringLiteral(".ini"));
 }
 
 QString programIniPath() {

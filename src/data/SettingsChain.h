@@ -17,7 +17,9 @@ inline constexpr char CalculatorKey[] = "calculadora";
 // Section of the server settings file.
 inline constexpr char DatabaseSection[] = "Database";
 
-// "<program folder>/<program base name>.ini": velmora -> velmora.ini, Cliente.exe -> Cliente.ini.
+// "<settings folder>/<program base name>.ini": velmora -> velmora.ini, Cliente.exe -> Cliente.ini.
+// The settings folder is the program's own, or the user's configuration folder for an installed
+// program (ProgramFolders::settingsFolder).
 QString programIniPath(const QString& programFilePath);
 // The same for the running program.
 QString programIniPath();

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "data/SettingsChain.h"
 #include "framework/Dialogs.h"
+#include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
 #include "shell/UpdaterPrograms.h"
 #include "shell/VersionCheck.h"
@@ -50,8 +51,9 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setText(QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
-                                    "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
+    m_image->setText(
+        QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
+                       "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setMinimumHeight(160);
     m_image->hide();
@@ -142,7 +144,8 @@ void TfrmSplash::FormShow() {
 
 void TfrmSplash::ProcuraLocalIniServidor() {
     const QFileInfo program(m_programFile);
-    if (const auto warning = Startup::backupAgeWarning(program.absolutePath(), QDate::currentDate()))
+    if (const auto warning = Startup::backupAgeWarning(ProgramFolders::settingsFolder(program.absolutePath()),
+                                                       QDate::currentDate()))
         Dialogs::instance().information(*warning);
 
     const QString programIni = SettingsChain::programIniPath(m_programFile);
@@ -159,8 +162,9 @@ void TfrmSplash::ProcuraLocalIniServidor() {
             requestTermination();
     }
 
-    // Client self-update: a newer copy of this program beside the server settings file.
-    if (!localiniservidor.isEmpty()) {
+    // Client self-update: a newer copy of this program beside the server settings file. An installed
+    // copy cannot replace itself under /usr; the package manager updates it.
+    if (!localiniservidor.isEmpty() && !ProgramFolders::isInstalled(program.absolutePath())) {
         const QString serverFolder = QFileInfo(localiniservidor).absolutePath();
         const QString serverCopy = QDir(serverFolder).filePath(QFileInfo(m_programFile).fileName());
         if (UpdaterPrograms::serverCopyIsNewer(serverCopy, m_programFile)) {
@@ -179,7 +183,8 @@ void TfrmSplash::ConectaBanco() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_ibdTeste->close();
-        const SettingsChain::ServerSettings settings = SettingsChain::readServerSettings(localarquivoiniteste);
+        const SettingsChain::ServerSettings settings =
+            SettingsChain::readServerSettings(localarquivoiniteste);
         servidor = settings.servidor;
         path = settings.path;
         name = settings.name;
@@ -191,15 +196,16 @@ void TfrmSplash::ConectaBanco() {
         m_image->show();
         m_ibdTeste->close();
         QString error;
-        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile), localarquivoiniteste,
-                                                    &error))
+        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile),
+                                                    localarquivoiniteste, &error))
             throw VelmoraError(error);
         QApplication::restoreOverrideCursor();
         m_sb->setFixedHeight(19);
     } catch (const std::exception&) {
         QApplication::restoreOverrideCursor();
         erroconexao = 10;
-        Dialogs::instance().error(QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
+        Dialogs::instance().error(
+            QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
         requestTermination();
     }
 }

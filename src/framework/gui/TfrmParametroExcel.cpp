@@ -1,10 +1,10 @@
 #include "framework/gui/TfrmParametroExcel.h"
 
 #include "dataset/DatasetModel.h"
+#include "framework/ProgramFolders.h"
 #include "framework/Progress.h"
 
 #include <QAbstractProxyModel>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,8 +36,7 @@ TfrmParametroExcel::TfrmParametroExcel(Dataset& dataset, QList<SpreadsheetColumn
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      pastaPrograma(QCoreApplication::applicationDirPath()), m_dataset(dataset),
-      m_columns(std::move(columns)) {
+      pastaPrograma(ProgramFolders::outputFolder()), m_dataset(dataset), m_columns(std::move(columns)) {
     setObjectName(QStringLiteral("frmParametroExcel"));
     setWindowTitle(QStringLiteral("Exporta Dados para o Excel"));
     abreArquivo = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };

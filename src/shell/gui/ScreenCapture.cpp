@@ -1,8 +1,8 @@
 #include "shell/gui/ScreenCapture.h"
 
+#include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ QString& folderOverride() {
 QString ScreenCapture::folder() {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    const QString program = QCoreApplication::applicationDirPath();
+    const QString program = ProgramFolders::outputFolder();
     return QFileInfo(program).isWritable() ? program : QDir::tempPath();
 }
 

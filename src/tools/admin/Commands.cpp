@@ -1,0 +1,77 @@
+// The table of velmora-admin's commands. A new command is one entry here; its handler lives in a
+// source file of its own.
+
+#include "AdminCommand.h"
+
+int createDb(const AdminArgs& args);
+int stats(const AdminArgs& args);
+int serverSettings(const AdminArgs& args);
+
+const QList<AdminCommand>& adminCommands() {
+    static const QList<AdminCommand> commands = {
+        {
+            .name = QStringLiteral("create-db"),
+            .arguments = {QStringLiteral("PATH")},
+            .options = {{QStringLiteral("demo"), QString(),
+                         QStringLiteral("Fills the registers with demo data.")},
+                        {QStringLiteral("admin-password"), QStringLiteral("PW"),
+                         QStringLiteral("Password of the administrator 'admin' (default: admin).")},
+                        {QStringLiteral("program-dir"), QStringLiteral("DIR"),
+                         QStringLiteral("Folder of the program whose settings file is pointed at the new "
+                                        "database (default: this program's folder).")}},
+            .summary = QStringLiteral("Creates a new database with the schema and its settings files."),
+            .help = QStringLiteral(
+                "Creates the database file PATH with the schema and the administrator 'admin'; it never "
+                "overwrites a file. It writes the server settings file beside the database (PATH with the "
+                "extension .ini, section [Database]) and points the program's settings file velmora.ini at "
+                "it: beside the program in DIR, or in the user's folder (~/.config/velmora/velmora.ini) "
+                "for an installed program.\n\n"
+                "The database is opened by the embedded engine: run it on the machine that holds the file."),
+            .handler = createDb,
+        },
+        {
+            .name = QStringLiteral("stats"),
+            .arguments = {QStringLiteral("PATH")},
+            .options = {},
+            .summary = QStringLiteral("Prints how many rows each table of a database holds."),
+            .help = QStringLiteral(
+                "Prints how many rows each table of the existing database file PATH holds. An embedded "
+                "database is opened by one program at a time: close velmora before running it on the same "
+                "file."),
+            .handler = stats,
+        },
+        {
+            .name = QStringLiteral("server-settings"),
+            .arguments = {},
+            .options = {{QStringLiteral("host"), QStringLiteral("HOST"),
+                         QStringLiteral("Host name of the Firebird server as the workstations reach it."),
+                         true},
+                        {QStringLiteral("port"), QStringLiteral("N"),
+                         QStringLiteral("TCP port of the server, when it is not 3050.")},
+                        {QStringLiteral("path"), QStringLiteral("DIR"),
+                         QStringLiteral("Folder of the database as the server sees it."), true},
+                        {QStringLiteral("name"), QStringLiteral("FILE"),
+                         QStringLiteral("File name of the database."), true},
+                        {QStringLiteral("user"), QStringLiteral("USER"),
+                         QStringLiteral("Database user the workstations log in with."), true},
+                        {QStringLiteral("output"), QStringLiteral("INI"),
+                         QStringLiteral("Where to write the server settings file (default: beside the "
+                                        "database, DIR/FILE with the extension .ini).")}},
+            .summary = QStringLiteral("Writes the server settings file that the workstations read."),
+            .help = QStringLiteral(
+                "Writes the server settings file (section [Database]) that leads the workstations to a "
+                "database on a Firebird server, keeping whatever else the file holds, and prints what to "
+                "put in each workstation's settings file.\n\n"
+                "The password is never taken from the command line, which other users can see in the "
+                "process list: it is read from the environment variable VELMORA_DB_PASSWORD, or asked for "
+                "(twice, without echo) when that is not set, or read as one line from the standard input "
+                "when that is not a terminal.\n\n"
+                "The file holds the database password: keep it on a folder that only the office's users "
+                "can read."),
+            .handler = serverSettings,
+            .environment = {{QStringLiteral("VELMORA_DB_PASSWORD"),
+                             QStringLiteral("Password that server-settings writes for the database user.")}},
+        },
+    };
+    return commands;
+}

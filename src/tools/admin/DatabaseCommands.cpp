@@ -1,0 +1,56 @@
+// create-db and stats.
+
+#include "AdminCommand.h"
+#include "data/DatabaseSetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace {
+
+void printCounts(QTextStream& out, const QString& database) {
+    Connection c(localDatabaseParams(database));
+    c.open();
+    const auto counts = tableRowCounts(c);
+    out << "Database: " << QDir::toNativeSeparators(database) << '\n';
+    for (const auto& [table, rows] : counts)
+        out << "  " << qSetFieldWidth(26) << Qt::left << table << qSetFieldWidth(8) << Qt::right << rows
+            << qSetFieldWidth(0) << Qt::left << '\n';
+}
+
+} // namespace
+
+int createDb(const AdminArgs& args) {
+    DatabaseSetupOptions options;
+    options.databasePath = args.argument(0);
+    options.demo = args.isSet(QStringLiteral("demo"));
+    const bool passwordGiven = args.isSet(QStringLiteral("admin-password"));
+    if (passwordGiven)
+        options.adminPassword = args.value(QStringLiteral("admin-password"));
+    options.programDir = args.isSet(QStringLiteral("program-dir")) ? args.value(QStringLiteral("program-dir"))
+                                                                   : QCoreApplication::applicationDirPath();
+
+    QElapsedTimer timer;
+    timer.start();
+    const DatabaseSetupResult result = createDatabase(options);
+    const qint64 ms = timer.elapsed();
+
+    QTextStream& out = args.out();
+    out << "Created " << QDir::toNativeSeparators(result.databasePath) << " in " << ms << " ms\n";
+    out << "Server settings file: " << QDir::toNativeSeparators(result.serverSettingsPath) << '\n';
+    if (!result.programIniPath.isEmpty())
+        out << "Program settings file: " << QDir::toNativeSeparators(result.programIniPath) << '\n';
+    out << "Logins:\n";
+    out << "  admin (Administradores), password "
+        << (passwordGiven ? QStringLiteral("as given") : QStringLiteral("admin")) << '\n';
+    for (const DemoLogin& l : result.demoLogins)
+        out << "  " << l.login << " (" << l.group << "), password " << l.password << '\n';
+    printCounts(out, result.databasePath);
+    return ExitOk;
+}
+
+int stats(const AdminArgs& args) {
+    printCounts(args.out(), args.argument(0));
+    return ExitOk;
+}
