@@ -51,9 +51,8 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setText(
-        QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
-                       "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
+    m_image->setText(QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
+                                    "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setMinimumHeight(160);
     m_image->hide();
@@ -183,8 +182,7 @@ void TfrmSplash::ConectaBanco() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_ibdTeste->close();
-        const SettingsChain::ServerSettings settings =
-            SettingsChain::readServerSettings(localarquivoiniteste);
+        const SettingsChain::ServerSettings settings = SettingsChain::readServerSettings(localarquivoiniteste);
         servidor = settings.servidor;
         path = settings.path;
         name = settings.name;
@@ -196,16 +194,15 @@ void TfrmSplash::ConectaBanco() {
         m_image->show();
         m_ibdTeste->close();
         QString error;
-        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile),
-                                                    localarquivoiniteste, &error))
+        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile), localarquivoiniteste,
+                                                    &error))
             throw VelmoraError(error);
         QApplication::restoreOverrideCursor();
         m_sb->setFixedHeight(19);
     } catch (const std::exception&) {
         QApplication::restoreOverrideCursor();
         erroconexao = 10;
-        Dialogs::instance().error(
-            QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
+        Dialogs::instance().error(QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
         requestTermination();
     }
 }
