@@ -2,8 +2,10 @@
 
 #include "data/SettingsChain.h"
 #include "framework/Dialogs.h"
+#include "framework/ProgramFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,7 +40,10 @@ TfrmLocalIni::TfrmLocalIni(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_ok, 0, Qt::AlignRight);
 
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, windowTitle(), QCoreApplication::applicationDirPath(),
+        // An installed program's folder holds no databases: the user's own folder is a better start.
+        const QString program = QCoreApplication::applicationDirPath();
+        const QString start = ProgramFolders::isInstalled(program) ? QDir::homePath() : program;
+        const QString file = QFileDialog::getOpenFileName(this, windowTitle(), start,
                                                           QStringLiteral("Banco de Dados ( *.fdb ) (*.fdb)"));
         if (!file.isEmpty())
             m_fe->setText(QFileInfo(file).absoluteFilePath());
