@@ -1,0 +1,180 @@
+// velmora-admin as the person at the console uses it: the real program, its output and exit codes.
+
+#include "data/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct AdminRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+AdminRun admin(const QStringList& arguments,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+               const QByteArray& input = QByteArray()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VELMORA_ADMIN), arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000)) << arguments.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The names in the "Commands:" list of --help.
+QStringList listedCommands(const QString& help) {
+    QStringList names;
+    bool inList = false;
+    for (const QString& line : help.split(u'\n')) {
+        if (line == QLatin1String("Commands:")) {
+            inList = true;
+        } else if (inList && line.isEmpty()) {
+            break;
+        } else if (inList) {
+            static const QRegularExpression name(QStringLiteral("^  (\\S+)"));
+            if (const auto m = name.match(line); m.hasMatch())
+                names << m.captured(1);
+        }
+    }
+    return names;
+}
+
+TEST(AdminCommandLine, HelpListsEveryCommandAndEachCommandExplainsItself) {
+    const AdminRun help = admin({"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.err.isEmpty());
+    EXPECT_TRUE(help.out.contains("Exit codes:"));
+    const QStringList commands = listedCommands(help.out);
+    for (const char* expected : {"create-db", "stats", "server-settings"})
+        EXPECT_TRUE(commands.contains(expected)) << expected;
+
+    const AdminRun man = admin({"--man"});
+    ASSERT_EQ(man.exitCode, 0);
+    EXPECT_TRUE(man.out.startsWith(".TH VELMORA\\-ADMIN 1"));
+
+    for (const QString& command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        for (const QStringList& arguments : {QStringList{command, "--help"}, QStringList{"help", command}}) {
+            const AdminRun r = admin(arguments);
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_TRUE(r.out.startsWith("Usage: velmora-admin " + command)) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains("Options:"));
+            EXPECT_TRUE(r.out.contains("Exit codes:"));
+        }
+        // The manual page is made from the same table.
+        QString section = command;
+        EXPECT_TRUE(man.out.contains(".SS " + section.replace('-', "\\-")));
+    }
+}
+
+TEST(AdminCommandLine, AWrongCommandLinePrintsTheUsageAndExits2) {
+    const QStringList server{"server-settings", "--path", "/tmp", "--name", "a.fdb", "--user", "SYSDBA"};
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{}, "no command"},
+        {{"bogus"}, "unknown command 'bogus'"},
+        {{"help", "bogus"}, "help takes one command"},
+        {{"create-db"}, "create-db expects PATH"},
+        {{"create-db", "a.fdb", "b.fdb"}, "create-db expects PATH"},
+        {{"create-db", "a.fdb", "--nope"}, "Unknown option 'nope'"},
+        {{"create-db", "a.fdb", "--admin-password"}, "Missing value after '--admin-password'"},
+        {{"stats"}, "stats expects PATH"},
+        {server, "--host HOST is missing"},
+        {server + QStringList{"--host", "db", "--port", "99999"}, "--port takes a number"},
+        {server + QStringList{"--host", "db:3050"}, "--host takes the server's host name alone"},
+        {QStringList{"server-settings", "--host", "db", "--path", "/tmp", "--name", "x/a.fdb", "--user", "u"},
+         "--name takes the database's file name"},
+        // The password never comes from the command line.
+        {server + QStringList{"--host", "db", "--password", "secret"}, "Unknown option 'password'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const AdminRun r = admin(c.arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: velmora-admin") || r.err.contains("velmora-admin --help"))
+            << r.err.toStdString();
+    }
+}
+
+TEST(AdminCommandLine, ServerSettingsWritesTheFileTheWorkstationsRead) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("srv");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString ini = QDir(folder).filePath("velmora.ini");
+    // Whatever else the file holds stays.
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Outros]\nchave=valor\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORA_DB_PASSWORD", "segredo forte");
+    const AdminRun r = admin({"server-settings", "--host", "dbserver", "--port", "3051", "--path", folder,
+                              "--name", "velmora.fdb", "--user", "SYSDBA"},
+                             env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const IniFile written(ini);
+    EXPECT_EQ(written.readString("Database", "servidor"), "dbserver/3051");
+    EXPECT_EQ(written.readString("Database", "path"), folder + '/');
+    EXPECT_EQ(written.readString("Database", "name"), "velmora.fdb");
+    EXPECT_EQ(written.readString("Database", "usuario"), "SYSDBA");
+    EXPECT_EQ(written.readString("Database", "senha"), "segredo forte");
+    EXPECT_EQ(written.readString("Outros", "chave"), "valor");
+    // It says what goes in each workstation's settings file, and never shows the password.
+    EXPECT_TRUE(r.out.contains("[IniServidor]\n  nomearquivo=" + QDir::toNativeSeparators(ini)));
+    EXPECT_FALSE(r.out.contains("segredo"));
+
+    // Without the variable and without a terminal, the password is the first line of the input; a
+    // Windows folder keeps its own separator; --output puts the file on the shared folder.
+    env.remove("VELMORA_DB_PASSWORD");
+    const QString shared = dir.filePath("BASE.ini");
+    const AdminRun piped = admin({"server-settings", "--host", "srv", "--path", "C:\\Dados", "--name",
+                                  "BASE.FDB", "--user", "SYSDBA", "--output", shared},
+                                 env, "da entrada\n");
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    const IniFile fromInput(shared);
+    EXPECT_EQ(fromInput.readString("Database", "path"), "C:\\Dados\\");
+    EXPECT_EQ(fromInput.readString("Database", "senha"), "da entrada");
+    EXPECT_TRUE(piped.out.contains("srv:C:\\Dados\\BASE.FDB"));
+}
+
+TEST(AdminCommandLine, ServerSettingsWritesNothingWhenItCannotDoItRight) {
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VELMORA_DB_PASSWORD");
+    const QString output = dir.filePath("BASE.ini");
+    const QStringList common{"server-settings", "--host", "srv", "--name", "BASE.FDB", "--user", "SYSDBA"};
+    const struct {
+        QStringList arguments;
+        QByteArray input;
+        const char* message;
+    } cases[] = {
+        {common + QStringList{"--path", "C:\\Dados", "--output", output}, "", "No password given"},
+        {common + QStringList{"--path", dir.filePath("nao-existe")}, "pw\n",
+         "does not exist on this machine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const AdminRun r = admin(c.arguments, env, c.input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+}
+
+} // namespace
