@@ -274,7 +274,8 @@ QString manPage(const QString& version) {
     out += QStringLiteral(".SH SYNOPSIS\n");
     for (const AdminCommand& c : adminCommands())
         out += roffSynopsis(c) + QStringLiteral("\n.br\n");
-    out += QStringLiteral("\\fBvelmora\\-admin\\fR \\fICOMMAND\\fR \\fB\\-\\-help\\fR\n");
+    out += QStringLiteral("\\fBvelmora\\-admin\\fR \\fICOMMAND\\fR \\fB\\-\\-help\\fR\n.br\n"
+                          "\\fBvelmora\\-admin\\fR \\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n");
     out += QStringLiteral(".SH DESCRIPTION\n") + roff(kDescription) + u'\n';
     out += QStringLiteral(".SH COMMANDS\n");
     for (const AdminCommand& c : adminCommands()) {
