@@ -21,7 +21,10 @@ void plainErrorBox(const QString& message) {
 
 } // namespace
 
-VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Lets the desktop match the windows with the menu entry velmora.desktop (its name and icon).
+    setDesktopFileName(QStringLiteral("velmora"));
+}
 
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
     std::optional<QString> message;
