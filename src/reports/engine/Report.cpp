@@ -230,13 +230,15 @@ private:
             return;
         std::vector<Placed> placed;
         const double h = measure(b, placed);
+        if (h <= 0 && placed.empty())
+            return;
         if ((m_pendingNewPage || b.newPageBefore) && m_pageHasBody)
             newPage();
         m_pendingNewPage = false;
         if (m_y + h > m_bottom + 0.001 && m_pageHasBody)
             newPage();
         place(placed, m_y, m_bottom);
-        m_y += h;
+        m_y = std::min(m_y + h, m_bottom); // a band taller than the page is cut
         m_pageHasBody = true;
         if (b.afterPrint)
             b.afterPrint(b);
