@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -94,13 +95,25 @@ TEST_F(ImpressaoClienteGuiTest, PreviewExportsThePdfOfItsModel) {
         return pdf;
     });
     report::ReportPreview* p = report::ReportPreview::open(r.prepare(), {true, true});
+    int impressoes = 0;
+    p->onPrint = [&] { ++impressoes; };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    QTest::qWait(50);
+    EXPECT_EQ(impressoes, 0); // the preview's own drawing is no print
     EXPECT_EQ(p->windowTitle(), r.title);
     EXPECT_TRUE(p->windowState() & Qt::WindowMaximized);
     p->exportPdfAction()->trigger();
     report::ReportPreview::setFileNameQuestion({});
     EXPECT_TRUE(sugerido.endsWith(QStringLiteral("Relatório- teste-1.pdf"))) << sugerido.toStdString();
     EXPECT_TRUE(textoDoPdf(pdf).contains(QStringLiteral("Conteúdo do relatório")));
+
+    // Printing goes through the same signal with a real printer.
+    QPrinter impressora;
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(dir.filePath(QStringLiteral("impressora.pdf")));
+    emit p->paintRequested(&impressora);
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_TRUE(textoDoPdf(impressora.outputFileName()).contains(QStringLiteral("Conteúdo do relatório")));
     p->close();
 }
 

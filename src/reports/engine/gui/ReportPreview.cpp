@@ -8,6 +8,7 @@
 #include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -55,8 +56,13 @@ ReportPreview::ReportPreview(PageModel model, const Options& options, QWidget* p
     if (options.fitZoom)
         if (auto* widget = findChild<QPrintPreviewWidget*>())
             widget->fitInView();
-    if (options.maximized)
+    if (options.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (QScreen* tela = (parent ? parent->screen() : screen())) {
+        // Big enough to read a page at fit zoom.
+        const QRect area = tela->availableGeometry();
+        resize(area.width() * 4 / 5, area.height() * 9 / 10);
+    }
 }
 
 ReportPreview::~ReportPreview() = default;
