@@ -141,6 +141,13 @@ TEST_F(ImpressaoClienteGuiTest, EnvelopeFromTheCustomerForm) {
         // Without a model nothing prints.
         d->btnImprimir->click();
         EXPECT_EQ(dialogs.texts().value(0), u8("Selecione um Modelo para Impressão."));
+        // Leaving the postal code: 8 characters are grouped, other lengths stay as typed.
+        d->EditCEP->setText(QStringLiteral("1234567"));
+        emit d->EditCEP->editingFinished();
+        EXPECT_EQ(d->EditCEP->text(), QStringLiteral("1234567"));
+        d->EditCEP->setText(QStringLiteral("12345678"));
+        emit d->EditCEP->editingFinished();
+        EXPECT_EQ(d->EditCEP->text(), QStringLiteral("12345-678"));
         d->EditNomeContato->setText(QStringLiteral("Setor de Compras"));
         d->lk_modelorelatorio->setCurrentIndex(1);
         capturaPreview(&modelo, pdf);

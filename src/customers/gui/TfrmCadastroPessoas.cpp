@@ -1244,14 +1244,20 @@ void TfrmCadastroPessoas::btnCadastroClick() {
     report::ReportPreview::exec(relatorio.prepara(), {}, this);
 }
 
-void TfrmCadastroPessoas::btnImprimeEnvelopeClick() {
+bool TfrmCadastroPessoas::abreImpressao() {
     try {
         if (!SalvaAntes())
-            return;
+            return false;
     } catch (const Abort&) {
-        return;
+        return false;
     }
     barraImpressao(true);
+    return true;
+}
+
+void TfrmCadastroPessoas::btnImprimeEnvelopeClick() {
+    if (!abreImpressao())
+        return;
     // The dialogs belong to the main window: this form is disabled while they are open.
     TfrmImpressaoEnvelopeNovo dialogo(principal().DBImage1->pixmap().toImage(), &principal());
     dialogo.preenche(enderecoAtual(QStringLiteral("NM_PESQUISA")));
@@ -1260,13 +1266,8 @@ void TfrmCadastroPessoas::btnImprimeEnvelopeClick() {
 }
 
 void TfrmCadastroPessoas::Btn_ImprimirEtiquetaClick() {
-    try {
-        if (!SalvaAntes())
-            return;
-    } catch (const Abort&) {
+    if (!abreImpressao())
         return;
-    }
-    barraImpressao(true);
     auto* dialogo = new TfrmImpressaoEnvelope(&principal());
     QPointer<TfrmCadastroPessoas> form(this);
     dialogo->aoFechar = [form] {

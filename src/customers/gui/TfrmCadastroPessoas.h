@@ -189,6 +189,8 @@ private:
     EnderecoImpressao enderecoAtual(const QString& campoNome) const;
     // Hides the record toolbar while a print dialog is open; gives it back after.
     void barraImpressao(bool aberta);
+    // Saves pending changes first and hides the toolbar; false when the save was refused.
+    bool abreImpressao();
     // Runs the main window's save when the customer has pending changes; false when refused.
     bool SalvaAntes();
     // Opens a satellite form with this form disabled until it closes.

@@ -2,7 +2,6 @@
 
 #include "reports/TfrmImpressaoEtiquetaPessoa.h"
 #include "reports/engine/gui/ReportPreview.h"
-#include "reports/gui/TfrmImpressaoEnvelopeNovo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -29,21 +27,10 @@ QLabel* rotulo(const QString& texto, const char* nome, QWidget* parent) {
 
 } // namespace
 
-TfrmImpressaoEnvelope::TfrmImpressaoEnvelope(QWidget* parent) : QDialog(parent) {
+TfrmImpressaoEnvelope::TfrmImpressaoEnvelope(QWidget* parent) : DialogoEndereco(parent) {
     setObjectName(QStringLiteral("frmImpressaoEnvelope"));
     setWindowTitle(u8("Impressão de Envelope"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* v = new QVBoxLayout(this);
-    const EditsEndereco e = EditsEndereco::monta(this);
-    EditNomePessoa = e.nome;
-    EditNomeContato = e.contato;
-    EditLogradouro = e.logradouro;
-    EditNumero = e.numero;
-    EditComplemento = e.complemento;
-    EditBairro = e.bairro;
-    EditCidade = e.cidade;
-    EditEstado = e.estado;
-    EditCEP = e.cep;
 
     auto* saltar = new QHBoxLayout;
     saltar->addWidget(rotulo(QStringLiteral("Saltar"), "Label1", this));
@@ -54,45 +41,28 @@ TfrmImpressaoEnvelope::TfrmImpressaoEnvelope(QWidget* parent) : QDialog(parent) 
     saltar->addWidget(SpinEdit1);
     saltar->addWidget(rotulo(u8("Etiquetas na Primeira Página"), "Label2", this));
     saltar->addStretch();
-    v->addLayout(saltar);
+    corpo->addLayout(saltar);
 
     // The envelope controls of the dialog's first use.
     chkImpressoraLazer = new QCheckBox(QStringLiteral("Impressora Laser"), this);
     chkImpressoraLazer->setObjectName(QStringLiteral("chkImpressoraLazer"));
-    v->addWidget(chkImpressoraLazer);
+    corpo->addWidget(chkImpressoraLazer);
     RdgModelo = new QGroupBox(QStringLiteral("Modelo"), this);
     RdgModelo->setObjectName(QStringLiteral("RdgModelo"));
     auto* rl = new QHBoxLayout(RdgModelo);
     rl->addWidget(new QRadioButton(u8("Destinatário"), RdgModelo));
     rl->addWidget(new QRadioButton(QStringLiteral("Remetente"), RdgModelo));
-    v->addWidget(RdgModelo);
+    corpo->addWidget(RdgModelo);
     Label14 = rotulo(QStringLiteral("Envelope 23 x 11,5 cm"), "Label14", this);
     Label4 = rotulo(QStringLiteral("Alimentar o envelope pelo centro"), "Label4", this);
     Label13 = rotulo(QStringLiteral("com a aba para baixo"), "Label13", this);
-    for (QLabel* l : {Label14, Label4, Label13})
-        v->addWidget(l);
-
     Lbl_UsarEtiquetas =
         rotulo(QStringLiteral("Usar Etiquetas Tamanho 2,54 cm x 10,16 cm"), "Lbl_UsarEtiquetas", this);
     Label15 = rotulo(QStringLiteral("em Folhas no Tamanho Carta"), "Label15", this);
-    v->addWidget(Lbl_UsarEtiquetas);
-    v->addWidget(Label15);
+    for (QLabel* l : {Label14, Label4, Label13, Lbl_UsarEtiquetas, Label15})
+        corpo->addWidget(l);
     Lbl_UsarEtiquetas->hide();
     Label15->hide();
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnImprimir->setAutoDefault(false);
-    btnFechar->setAutoDefault(false);
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnFechar);
-    v->addLayout(botoes);
-    connect(btnImprimir, &QPushButton::clicked, this, &TfrmImpressaoEnvelope::btnImprimirClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
 }
 
 void TfrmImpressaoEnvelope::modoEtiqueta() {
@@ -105,20 +75,8 @@ void TfrmImpressaoEnvelope::modoEtiqueta() {
     adjustSize();
 }
 
-void TfrmImpressaoEnvelope::preenche(const EnderecoImpressao& endereco) {
-    EditsEndereco{EditNomePessoa, EditNomeContato, EditLogradouro, EditNumero, EditComplemento,
-                  EditBairro,     EditCidade,      EditEstado,     EditCEP}
-        .preenche(endereco);
-}
-
-EnderecoImpressao TfrmImpressaoEnvelope::endereco() const {
-    return EditsEndereco{EditNomePessoa, EditNomeContato, EditLogradouro, EditNumero, EditComplemento,
-                         EditBairro,     EditCidade,      EditEstado,     EditCEP}
-        .endereco();
-}
-
 void TfrmImpressaoEnvelope::btnImprimirClick() {
-    EditCEP->setText(FormataCEP(EditCEP->text()));
+    EditCEPExit();
     report::ReportPreview::exec(TfrmImpressaoEtiquetaPessoa(endereco(), SpinEdit1->value()).prepara(), {},
                                 this);
 }
