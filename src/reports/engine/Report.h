@@ -27,6 +27,28 @@ namespace report {
 //
 // Units are millimetres from the top-left corner of the printable area; a band that does not fit
 // in what is left of the page goes to the next one (a band taller than a whole page is cut).
+//
+// A listing with a total per city, in short:
+//
+//   report::Report r;
+//   r.title = "Clientes";
+//   r.setPage(QPageSize::A4, QPageLayout::Landscape, QMarginsF(10, 10, 10, 10));
+//   r.pageHeader.height = 8;
+//   r.pageHeader.addText(0, 2, "Nome", 0, 9, true);                  // column titles, every page
+//   report::DataBand& d = r.addData(&ds);                             // walks ds itself
+//   d.detail.height = 5;
+//   d.detail.addField(0, 0, 80, ds, "NM_PESSOA");
+//   d.detail.addField(90, 0, 30, ds, "VL_TOTAL", "###,##0.00").setAlignment(Qt::AlignRight);
+//   report::Group& g = d.addGroup("grpCidade", "NM_CIDADE");           // g.newPage, g.header ...
+//   report::Aggregate& soma = r.addSum(d, "VL_TOTAL", &g);             // reset when g starts
+//   g.footer.height = 6;
+//   report::addTotal(g.footer, 90, 1, 30, soma, "###,##0.00");
+//   r.pageFooter.height = 6;
+//   r.pageFooter.addExpression(0, 1, 40, [&r] { return QString::number(r.pageNumber()); });
+//   report::PageModel m = r.prepare();                                 // once
+//   report::PageRenderer(m).writePdf(path);                            // or ReportPreview (gui)
+//
+// Tests read the model: m.texts(page), m.findText("...")->rect (millimetres).
 class Report {
 public:
     Report();
