@@ -3,8 +3,9 @@
 #include "dataset/DatasetBase.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
+#include <map>
+#include <unordered_map>
 
 namespace report {
 
@@ -93,6 +94,16 @@ private:
     };
 
     const FontInfo& fontFor(const Element& e) {
+        // Per element first: the key text is built once per element, not once per row.
+        auto known = m_fontOf.find(&e);
+        if (known != m_fontOf.end())
+            return *known->second;
+        const FontInfo& info = fontByKey(e);
+        m_fontOf.emplace(&e, &info);
+        return info;
+    }
+
+    const FontInfo& fontByKey(const Element& e) {
         const QString family = e.fontFamily.isEmpty() ? r.fontFamily : e.fontFamily;
         const QString key = family + u'|' + QString::number(e.fontSize) + u'|' + QChar(e.bold ? u'b' : u'n') +
                             QChar(e.italic ? u'i' : u'n');
@@ -104,9 +115,9 @@ private:
             font.setBold(e.bold);
             font.setItalic(e.italic);
             QFontMetricsF fm(font, &m_reference);
-            it = m_fonts.insert(key, FontInfo{m.fontIndex(font), fm, toMm(fm.height())});
+            it = m_fonts.emplace(key, FontInfo{m.fontIndex(font), fm, toMm(fm.height())}).first;
         }
-        return *it;
+        return it->second;
     }
 
     static double toMm(double px) { return px * 25.4 / Dpi; }
@@ -336,7 +347,8 @@ private:
     Report& r;
     PageModel m;
     QImage m_reference;
-    QHash<QString, FontInfo> m_fonts;
+    std::map<QString, FontInfo> m_fonts; // nodes stay put: m_fontOf points into it
+    std::unordered_map<const Element*, const FontInfo*> m_fontOf;
     std::vector<DataBand*> m_repeat;
     double m_width = 0;
     double m_height = 0;
