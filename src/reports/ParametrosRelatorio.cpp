@@ -35,13 +35,11 @@ void montaRodapePadrao(report::Report& report, const ParametrosRelatorio& parame
      }).setName(QStringLiteral("qrlData"));
     b.addText(w - 30, 2, QStringLiteral("Página"), 0, 8, true);
     b.addExpression(w - 18, 2, 18, [&report] { return QString::number(report.pageNumber()); })
+        .setFont(8)
         .setAlignment(Qt::AlignRight | Qt::AlignTop)
         .setName(QStringLiteral("qrlPagina"));
     b.addText(0, 5.5, parametros.nomeSistema, w / 2 - 2, 8).setName(QStringLiteral("qrlUsuario"));
     b.addText(w / 2, 5.5, parametros.nomeEmpresa, w / 2, 8)
         .setAlignment(Qt::AlignRight | Qt::AlignTop)
         .setName(QStringLiteral("qrlEmpresa"));
-    for (const auto& e : b.elements())
-        if (e->kind == report::Element::Kind::Text && e->fontSize == 9)
-            e->fontSize = 8;
 }

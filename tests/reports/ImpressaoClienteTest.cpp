@@ -3,6 +3,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/EnderecoImpressao.h"
+#include "reports/ParametrosRelatorio.h"
 #include "reports/TfrmImpressaoEtiquetaPessoa.h"
 #include "reports/TfrmRelCadastroPessoas.h"
 #include "reports/TfrmRelFortesPadrao.h"
@@ -10,6 +11,7 @@
 #include "reports/TfrmRelatorioImpressaoEnvelopeNovo.h"
 #include "support/TestDatabase.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 
 using report::PageModel;
@@ -269,7 +271,32 @@ TEST_F(ImpressaoClienteBanco, BaseHeaderAndFooterFromTheParameterRow) {
         EXPECT_TRUE(t.contains(QString::number(p + 1)));
         EXPECT_TRUE(t.contains(u8("Página:")));
     }
-    // The company name comes from the parameter row.
+    EXPECT_TRUE(m.images.empty()); // no logo in the parameter row
+
+    // The company name and logo come from the parameter row when the report prints.
     sql(tr, u8("update TAB_PARAMETRO set NM_EMPRESA = 'Aurora Serviços'"));
-    EXPECT_TRUE(r.prepara().texts(0).contains(u8("Aurora Serviços")));
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "JPEG");
+    Statement st(tr, QStringLiteral("update TAB_PARAMETRO set LOGO_EMPRESA = :logo"));
+    st.setParam(QStringLiteral("logo"), jpeg);
+    st.execute();
+    st.close();
+    const PageModel depois = r.prepara();
+    EXPECT_TRUE(depois.texts(0).contains(u8("Aurora Serviços")));
+    ASSERT_EQ(depois.images.size(), 1u);
+    EXPECT_EQ(depois.images[0].size(), QSize(60, 30));
+
+    // The footer of the reports without a base: the same sources.
+    report::Report q;
+    q.clock = r.RLReport1.clock;
+    const ParametrosRelatorio p = ParametrosRelatorio::le(tr, u8("Velmora Serviços de Impressão"));
+    EXPECT_FALSE(p.logo.isNull());
+    montaRodapePadrao(q, p);
+    const QStringList rodape = q.prepare().texts(0);
+    EXPECT_EQ(rodape, (QStringList{"Data:", "13/12/2026 09:07", u8("Página"), "1",
+                                   u8("Velmora Serviços de Impressão"), u8("Aurora Serviços")}));
 }
