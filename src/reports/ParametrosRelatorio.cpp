@@ -30,9 +30,10 @@ void montaRodapePadrao(report::Report& report, const ParametrosRelatorio& parame
     b.height = 9;
     b.addLine(0, 1, w, 1);
     b.addText(0, 2, QStringLiteral("Data:"), 0, 8, true);
-    b.addExpression(10, 2, 35, [&report] {
-         return report.printTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-     }).setName(QStringLiteral("qrlData"));
+    b.addExpression(10, 2, 35,
+                    [&report] { return report.printTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")); })
+        .setFont(8)
+        .setName(QStringLiteral("qrlData"));
     b.addText(w - 30, 2, QStringLiteral("Página"), 0, 8, true);
     b.addExpression(w - 18, 2, 18, [&report] { return QString::number(report.pageNumber()); })
         .setFont(8)
