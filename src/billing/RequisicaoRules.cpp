@@ -151,7 +151,8 @@ void RequisicaoRules::preencheBuffer(const QVariant& idPessoa, const QVariant& i
                 mmRequisicao.fieldByName(QLatin1String(campo))
                     .setValue(IBQ_ServicosCliente.fieldByName(QLatin1String(campo)).value());
             if (comQuantidades)
-                mmRequisicao.fieldByName(kQuantidade).setValue(IBQ_ServicosCliente.fieldByName(kQuantidade).value());
+                mmRequisicao.fieldByName(kQuantidade)
+                    .setValue(IBQ_ServicosCliente.fieldByName(kQuantidade).value());
             mmRequisicao.post();
         }
     } catch (...) {
@@ -284,7 +285,8 @@ void RequisicaoRules::grava() {
             apaga.setParam(QStringLiteral("id"), id);
             apaga.execute();
 
-            qint64 chave = AdicionaID(t, QStringLiteral("MOV_REQUISICAO_SERV"), QStringLiteral("ID_REQUISICAO_SERV"));
+            qint64 chave =
+                AdicionaID(t, QStringLiteral("MOV_REQUISICAO_SERV"), QStringLiteral("ID_REQUISICAO_SERV"));
             Statement linha(t, QStringLiteral("insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, "
                                               "ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) values (:chave, "
                                               ":id, :servico, :quantidade)"));
@@ -295,7 +297,8 @@ void RequisicaoRules::grava() {
                     return;
                 linha.setParam(QStringLiteral("chave"), chave++);
                 linha.setParam(QStringLiteral("id"), id);
-                linha.setParam(QStringLiteral("servico"), mmRequisicao.fieldByName(QStringLiteral("ID_SERVICO_CLI")).value());
+                linha.setParam(QStringLiteral("servico"),
+                               mmRequisicao.fieldByName(QStringLiteral("ID_SERVICO_CLI")).value());
                 linha.setParam(QStringLiteral("quantidade"),
                                QVariant::fromValue(q.asDecimal().rescaled(kDecimaisGravados)));
                 linha.execute();

@@ -567,7 +567,8 @@ void TdmTrevant::defineLookups() {
        "NM_SETOR", "Setor");
     // The machines' and requisitions' lists name every row's site and sector, not only those of the
     // customer the customer form shows; their customers come from the lookup module's list.
-    lk(IBQ_Cad_Equip, "lksede", T, 2, "ID_END_PESSOA", IBQ_Cad_End_Pessoa, "ID_END_PESSOA", "CD_SEDE", "Sede");
+    lk(IBQ_Cad_Equip, "lksede", T, 2, "ID_END_PESSOA", IBQ_Cad_End_Pessoa, "ID_END_PESSOA", "CD_SEDE",
+       "Sede");
     lk(IBQ_Cad_Equip, "lkCodSetor", T, 3, "ID_SETOR_PESSOA", IBQ_Cad_Setor, "ID_SETOR_PESSOA", "CD_SETOR",
        "Código Setor");
     lk(IBQ_Cad_Equip, "lkNomeSetor", T, 30, "ID_SETOR_PESSOA", IBQ_Cad_Setor, "ID_SETOR_PESSOA", "NM_SETOR",
@@ -589,8 +590,8 @@ void TdmTrevant::defineLookups() {
 }
 
 void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
-    if (m_listasLigadas || IBQ_Pessoas.isActive() || IBQ_Tabela_Precos.isActive() || IBQ_Cad_Equip.isActive() ||
-        IBQ_Mov_Requisicao.isActive())
+    if (m_listasLigadas || IBQ_Pessoas.isActive() || IBQ_Tabela_Precos.isActive() ||
+        IBQ_Cad_Equip.isActive() || IBQ_Mov_Requisicao.isActive())
         return;
     IBQ_Pessoas.addLookupField(QStringLiteral("lkSituacao"), ColumnType::VarChar,
                                QStringLiteral("ID_ST_CLIENTE"), &lookUp.IBQ_SituacaoCliente,

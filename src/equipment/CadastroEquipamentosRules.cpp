@@ -6,8 +6,7 @@ namespace {
 const QString kCliente = QStringLiteral("ID_CLIENTE");
 }
 
-CadastroEquipamentosRules::CadastroEquipamentosRules(Dataset& ds)
-    : listas(ds.transaction(), true), m_ds(ds) {
+CadastroEquipamentosRules::CadastroEquipamentosRules(Dataset& ds) : listas(ds.transaction(), true), m_ds(ds) {
     for (DatasetBase::Event* e : {&ds.afterScroll, &ds.afterInsert, &ds.afterCancel, &ds.afterOpen})
         m_encadeados.emplace_back(*e, [this](DatasetBase&) { AcompanhaCliente(); });
     Field& cliente = ds.defineField(kCliente);

@@ -14,10 +14,10 @@ public:
     // `somenteInstalacao`: only the addresses marked as installation sites are offered as sites.
     ListasCliente(Transaction& transaction, bool somenteInstalacao);
 
-    Dataset IBQ_Cliente;  // id_pessoa, cd_pessoa, nm_pesquisa of the customers
-    Dataset IBQ_Sede;     // the customer's sites (id_end_pessoa, cd_sede, ...)
-    Dataset IBQ_Setor;    // the customer's sectors
-    Dataset IBQ_Servico;  // the customer's price-table services
+    Dataset IBQ_Cliente; // id_pessoa, cd_pessoa, nm_pesquisa of the customers
+    Dataset IBQ_Sede;    // the customer's sites (id_end_pessoa, cd_sede, ...)
+    Dataset IBQ_Setor;   // the customer's sectors
+    Dataset IBQ_Servico; // the customer's price-table services
 
     // Opens the customer list, and the other three for `idCliente` (none: empty lists).
     void abre(const QVariant& idCliente);

@@ -39,8 +39,7 @@ QString VerificaFranquia(const DatasetBase& ds, const QString& campo) {
     if (!ds.isActive() || ds.fieldByName(QStringLiteral("QT_FRANQUIA")).asInteger() <= 0)
         return {};
     for (const auto& v : verificacoes)
-        if (campo.compare(QLatin1String(v.campo), Qt::CaseInsensitive) == 0 &&
-            ds.fieldByName(campo).isNull())
+        if (campo.compare(QLatin1String(v.campo), Qt::CaseInsensitive) == 0 && ds.fieldByName(campo).isNull())
             return QString::fromUtf8(v.mensagem);
     return {};
 }

@@ -88,7 +88,7 @@ protected:
         Statement st(tr, QStringLiteral("select c.cd_servico, s.qt_servico, s.id_requisicao_serv from "
                                         "mov_requisicao_serv s join cad_servico_cli c on c.id_servico_cli = "
                                         "s.id_servico_cli where s.id_requisicao = %1 order by c.cd_servico")
-                                 .arg(id));
+                             .arg(id));
         st.execute();
         QStringList out;
         while (st.fetch())
@@ -168,13 +168,17 @@ TEST_F(Requisicao, SaveChecksCustomerDateAndQuantities) {
         {1, kHoje.addDays(1), 5, {QString::fromUtf8("Data da Requisição inválida."), "(refused)"}},
         {1, kHoje, QVariant(), {QString::fromUtf8("Informe uma quantidade de Serviço."), "(refused)"}},
         {1, kHoje, 0, {QString::fromUtf8("Informe uma quantidade de Serviço."), "(refused)"}},
-        {1, kHoje.addDays(-61), 0, {info, QString::fromUtf8("Informe uma quantidade de Serviço."), "(refused)"}},
+        {1,
+         kHoje.addDays(-61),
+         0,
+         {info, QString::fromUtf8("Informe uma quantidade de Serviço."), "(refused)"}},
         {1, kHoje.addDays(-61), 5, {info}},
         {1, kHoje.addDays(-60), 5, {}},
         {1, kHoje, 5, {}},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString() + " " + c.quantidade.toString().toStdString());
+        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString() + " " +
+                     c.quantidade.toString().toStdString());
         nova(1);
         req.fieldByName("DT_REQUISICAO").setAsDate(c.data);
         quantidade("PB01", c.quantidade);
@@ -199,16 +203,18 @@ TEST_F(Requisicao, NegativeQuantityIsRefusedAsTyped) {
     ASSERT_TRUE(rules.mmRequisicao.locate("CD_SERVICO", "PB01"));
     rules.mmRequisicao.edit();
     EXPECT_THROW(rules.mmRequisicao.fieldByName("QT_SERVICO").setValue(-3), Abort);
-    EXPECT_EQ(dialogs.texts(), QStringList({QString::fromUtf8("A quantidade de Serviço não pode ser negativa.")}));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({QString::fromUtf8("A quantidade de Serviço não pode ser negativa.")}));
     EXPECT_TRUE(rules.mmRequisicao.fieldByName("QT_SERVICO").isNull());
 }
 
 TEST_F(Requisicao, DecimalsAreCheckedOnEveryRowByTheServicesAllowance) {
     nova();
-    quantidade("PB01", "2,5"); // copies allow no decimals
+    quantidade("PB01", "2,5");  // copies allow no decimals
     quantidade("AA01", "1,25"); // hours allow two
-    EXPECT_EQ(salva(), QStringList({QString::fromUtf8("A quantidade de decimais é inválida para este serviço."),
-                                    "(refused)"}));
+    EXPECT_EQ(salva(),
+              QStringList({QString::fromUtf8("A quantidade de decimais é inválida para este serviço."),
+                           "(refused)"}));
     EXPECT_EQ(dialogs.messages().first().caption, "Aviso do istema");
     EXPECT_EQ(rules.mmRequisicao.fieldByName("CD_SERVICO").asString(), "PB01");
     EXPECT_EQ(buffer("QT_SERVICO"), QStringList({"1.25", "", "0"}).replaceInStrings(".", ","));
@@ -247,21 +253,23 @@ TEST_F(Requisicao, ResavingRewritesTheLinesWithQuantitiesAboveZero) {
 }
 
 TEST_F(Requisicao, ClosedRequisitionRefusesChangesAndDeletion) {
-    ASSERT_EQ(runSql(db.connection(),
-                     {"insert into MOV_RESUMO_REQ (ID_RESUMO_REQ, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
-                      "DT_REQUISICAO, ID_SERVICO_CLI, ID_SERVICO, QT_SERVICO) values (1, 1, 1, 1, '2026-12-01', "
-                      "10, 1, 4)",
-                      "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
-                      "DT_REQUISICAO, ID_RESUMO_REQ) values (1, 1, 1, 1, '2026-12-01', 1)",
-                      "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, "
-                      "QT_SERVICO) values (1, 1, 10, 4)"}),
-              "");
+    ASSERT_EQ(
+        runSql(db.connection(),
+               {"insert into MOV_RESUMO_REQ (ID_RESUMO_REQ, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+                "DT_REQUISICAO, ID_SERVICO_CLI, ID_SERVICO, QT_SERVICO) values (1, 1, 1, 1, '2026-12-01', "
+                "10, 1, 4)",
+                "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+                "DT_REQUISICAO, ID_RESUMO_REQ) values (1, 1, 1, 1, '2026-12-01', 1)",
+                "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, "
+                "QT_SERVICO) values (1, 1, 10, 4)"}),
+        "");
     req.close();
     req.open();
     ASSERT_TRUE(req.locate("ID_REQUISICAO", 1));
     EXPECT_EQ(req.fieldByName("cStatus").asString(), "FECHADA");
-    const QString fechada = QString::fromUtf8("Esta requisição não pode ser alterada nem excluida pois já foi "
-                                              "feito o fechamento deste período");
+    const QString fechada =
+        QString::fromUtf8("Esta requisição não pode ser alterada nem excluida pois já foi "
+                          "feito o fechamento deste período");
     ASSERT_TRUE(rules.mmRequisicao.locate("CD_SERVICO", "PB01"));
     EXPECT_THROW(rules.mmRequisicao.edit(), Abort);
     EXPECT_EQ(dialogs.texts(), QStringList({fechada}));
@@ -301,12 +309,14 @@ TEST_F(Requisicao, ChangeOfARequisitionClosedMeanwhileIsRefusedAndNotWritten) {
     const qint64 id = req.fieldByName("ID_REQUISICAO").asInt64();
     quantidade("PB01", 9);
     // The closing on another workstation.
-    ASSERT_EQ(runSql(db.connection(),
-                     {"insert into MOV_RESUMO_REQ (ID_RESUMO_REQ, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
-                      "DT_REQUISICAO, ID_SERVICO_CLI, ID_SERVICO, QT_SERVICO) values (1, 1, 1, 1, '2026-12-01', "
-                      "10, 1, 5)",
-                      QStringLiteral("update MOV_REQUISICAO set ID_RESUMO_REQ = 1 where ID_REQUISICAO = %1").arg(id)}),
-              "");
+    ASSERT_EQ(
+        runSql(
+            db.connection(),
+            {"insert into MOV_RESUMO_REQ (ID_RESUMO_REQ, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+             "DT_REQUISICAO, ID_SERVICO_CLI, ID_SERVICO, QT_SERVICO) values (1, 1, 1, 1, '2026-12-01', "
+             "10, 1, 5)",
+             QStringLiteral("update MOV_REQUISICAO set ID_RESUMO_REQ = 1 where ID_REQUISICAO = %1").arg(id)}),
+        "");
     EXPECT_EQ(salva().last(), "(refused)");
     EXPECT_EQ(linhas(id), QStringList({"PB01=5.00"}));
     EXPECT_FALSE(req.updatesPending());
@@ -315,9 +325,10 @@ TEST_F(Requisicao, ChangeOfARequisitionClosedMeanwhileIsRefusedAndNotWritten) {
 
 TEST(RequisicoesAbertas, StatementCutAtWhereOrOrder) {
     const QString abertas = "select * from mov_requisicao where id_resumo_req is null order by dt_requisicao";
-    for (const char* sql : {"select * from mov_requisicao where id_pessoa = 3 order by dt_requisicao",
-                            "select * from mov_requisicao where 1=2", "select * from mov_requisicao order by dt_requisicao",
-                            "select * from mov_requisicao"})
+    for (const char* sql :
+         {"select * from mov_requisicao where id_pessoa = 3 order by dt_requisicao",
+          "select * from mov_requisicao where 1=2", "select * from mov_requisicao order by dt_requisicao",
+          "select * from mov_requisicao"})
         EXPECT_EQ(RequisicaoRules::SqlRequisicoesAbertas(sql), abertas) << sql;
 }
 
