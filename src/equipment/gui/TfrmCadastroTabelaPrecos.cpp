@@ -58,7 +58,11 @@ TfrmCadastroTabelaPrecos::TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal,
     RxDBLookupCombo2->setDisplayAllFields(true);
     dados->addRow(QStringLiteral("Setor p/ Complemento da Franquia"), RxDBLookupCombo2);
     pagina->addStretch();
-    connect(RxDBLookupCombo3, &DBLookupComboBox::changed, this, &TfrmCadastroTabelaPrecos::CopiaServicoBase);
+    // A base service chosen fills the row's code, name and price, which the user may then change.
+    connect(dsPadrao, &DataSource::dataChanged, this, [this](Field* f) {
+        if (f && f->fieldName().compare(QLatin1String("ID_SERVICO"), Qt::CaseInsensitive) == 0)
+            CopiaServicoBase();
+    });
 
     adicionaGrade({{QStringLiteral("CD_SERVICO"), {}},
                    {QStringLiteral("lkServico"), {}},
@@ -142,11 +146,12 @@ bool TfrmCadastroTabelaPrecos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
         (watched == RxDBLookupCombo1 || watched == RxDBLookupCombo2 || watched == DBEdit6)) {
-        QPointer<QWidget> alvo(static_cast<QWidget*>(watched));
+        // The three controls live as long as the form, which the timer's context guards.
+        QWidget* alvo = static_cast<QWidget*>(watched);
         // Checked once the focus has landed, so that leaving the form (Cancelar) asks nothing.
         QTimer::singleShot(0, this, [this, alvo] {
             QWidget* agora = QApplication::focusWidget();
-            if (!alvo || !agora || agora == alvo || !isAncestorOf(agora) || QApplication::activeModalWidget())
+            if (!agora || agora == alvo || !isAncestorOf(agora) || QApplication::activeModalWidget())
                 return;
             if (QWidget* volta = verificaFranquia(alvo))
                 volta->setFocus();
