@@ -1,3 +1,4 @@
+#include "customers/gui/TfrmCadastroPessoas.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "db/Statement.h"
@@ -117,14 +118,26 @@ TEST_F(EquipamentosGuiTest, AMachineIsPlacedAtACustomersSiteAndSector) {
 }
 
 TEST_F(EquipamentosGuiTest, APriceRowCopiesItsBaseServiceAndCompletesItsFranchise) {
-    trevant->IBQ_Pessoas.open();
-    const qint64 cliente = trevant->IBQ_Pessoas.fieldByName("ID_PESSOA").asInt64();
-    auto* form = abre<TfrmCadastroTabelaPrecos>("frmCadastroTabelaPrecos");
+    // From the customer form's button, on the customer shown there.
+    auto* clientes = abre<TfrmCadastroPessoas>("frmCadastroPessoas");
+    ASSERT_NE(clientes, nullptr);
+    w->bttMostrarTodos->trigger();
+    ASSERT_FALSE(clientes->NomeDataSet->isEmpty());
+    const qint64 cliente = clientes->NomeDataSet->fieldByName("ID_PESSOA").asInt64();
+    const QString contrato = clientes->NomeDataSet->fieldByName("TP_CONTRATO").asString();
+    clientes->btnPrecosClick();
+    auto* form = qobject_cast<TfrmCadastroTabelaPrecos*>(w->formularioAberto("frmCadastroTabelaPrecos"));
     ASSERT_NE(form, nullptr);
-    const QString contrato = trevant->IBQ_Pessoas.fieldByName("TP_CONTRATO").asString();
+    EXPECT_EQ(form->windowTitle(),
+              QString::fromUtf8("Tabela de Preços -  ") + clientes->edtNomeFantasia->text());
+    EXPECT_FALSE(clientes->isEnabled());
     EXPECT_EQ(form->lblTpContrato->text(), contrato == "A"   ? "Por ano"
                                            : contrato == "M" ? QString::fromUtf8("Por mês")
                                                              : "");
+    form->NomeDataSet->last();
+    EXPECT_EQ(form->NomeDataSet->recordCount(),
+              valor(QStringLiteral("select count(*) from cad_servico_cli where id_cliente = %1").arg(cliente))
+                  .toInt());
 
     w->bttIncluir->trigger();
     ASSERT_TRUE(form->NomeDataSet->isEditing());
