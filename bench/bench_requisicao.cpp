@@ -38,6 +38,7 @@ struct Fixture {
         p.user = "SYSDBA";
         createDatabaseWithSchema(p, false);
         conn = std::make_unique<Connection>(p);
+        conn->open();
         Transaction ddl(*conn);
         executeImmediate(
             ddl, "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')");
@@ -53,9 +54,10 @@ struct Fixture {
                 "while (i <= %1) do begin "
                 "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) values "
                 "(:i, 'Cliente ' || :i, 'C' || :i, 'Cliente ' || :i, 10); "
-                "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, CD_SEDE, "
+                "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, "
+                "CD_SEDE, "
                 "ST_INSTALA) "
-                "values (:i, :i, 1, '13010000', '01', 'S'); "
+                "values (:i, :i, 1, '13010000', 'Rua A', '01', 'S'); "
                 "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (:i, "
                 ":i, 'ADM', 'Administrativo'); "
                 "s = 1; while (s <= 5) do begin "
