@@ -5,6 +5,7 @@
 #include "dataset/Abort.h"
 #include "framework/ScriptedDialogs.h"
 #include "shell/RecordActions.h"
+#include "support/ClientesTeste.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +14,9 @@
 
 namespace {
 
-// Customer 1 (Alfa) has an installation site, a site that is not one, a sector and three services
-// whose codes and names sort differently; "AA01" is counted in hours with two decimals. Customer 2
-// (Beta) has its own site, sector and one service.
+// Besides the test customers: customer 1 has three services whose codes and names sort
+// differently, "AA01" counted in hours with two decimals; customer 2 has one service.
 const QStringList kSeed = {
-    "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
-    "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
-    "values (1, 'Alfa', 'C1', 'Alfa Ltda', 10)",
-    "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
-    "values (2, 'Beta', 'C2', 'Beta Ltda', 10)",
-    "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
-    "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
-    "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
-    "ST_INSTALA) values (2, 1, 1, '13010000', 'Rua B', '02', 'N')",
-    "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
-    "ST_INSTALA) values (3, 2, 1, '13010000', 'Rua C', '01', 'S')",
-    "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, '001', "
-    "'Geral')",
-    "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (2, 2, '001', "
-    "'Geral')",
     "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Cópia')",
     "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO, QT_DECIMAIS) values (2, 'HOR', 'Hora', 2)",
     "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, PC_NORMAL) "
@@ -49,7 +34,7 @@ const QDate kHoje(2026, 12, 13);
 class Requisicao : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(runSql(db.connection(), kSeed), "");
+        ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), "");
         req.open();
         rules.AbreListas();
     }

@@ -25,14 +25,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(login("admin"));
     }
     void TearDown() override { fechaSessao(); }
-
-    QVariant valor(const QString& sql) {
-        Statement q(w->IBTransaction, sql);
-        q.execute();
-        const QVariant v = q.fetch() ? q.value(0) : QVariant();
-        q.close();
-        return v;
-    }
 };
 
 TEST_F(RequisicoesGuiTest, ARequisitionEnteredIsFoundAgainAmongTheOpenOnes) {

@@ -33,14 +33,6 @@ protected:
     }
     void TearDown() override { fechaSessao(); }
 
-    QVariant valor(const QString& sql) {
-        Statement q(w->IBTransaction, sql);
-        q.execute();
-        const QVariant v = q.fetch() ? q.value(0) : QVariant();
-        q.close();
-        return v;
-    }
-
     template <typename Form> Form* abre(const char* nome) {
         auto* form = qobject_cast<Form*>(w->AbreFormulario(QLatin1String(nome)));
         EXPECT_NE(form, nullptr) << nome;

@@ -4,32 +4,17 @@
 #include "equipment/CadastroEquipamentosRules.h"
 #include "equipment/TabelaPrecosRules.h"
 #include "framework/ScriptedDialogs.h"
+#include "support/ClientesTeste.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Customers 1 and 2, each with an installation site, customer 1 also with an office that is not
-// one, a sector and a service each.
+// Besides the test customers: an own firm, a base service and a service of each customer.
 const QStringList kSeed = {
-    "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
-    "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
-    "values (1, 'Alfa', 'C1', 'Alfa Ltda', 10)",
-    "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
-    "values (2, 'Beta', 'C2', 'Beta Ltda', 10)",
     "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, CT_CLIENTE, "
     "CT_EMPRESA) values (9, 'Nossa', 'E1', 'Nossa Ltda', 1, 'N', 'S')",
-    "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
-    "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
-    "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
-    "ST_INSTALA) values (2, 1, 1, '13010000', 'Rua B', '02', 'N')",
-    "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
-    "ST_INSTALA) values (3, 2, 1, '13010000', 'Rua C', '01', 'S')",
-    "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, '001', "
-    "'Geral')",
-    "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (2, 2, '001', "
-    "'Geral')",
     "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO, VL_SERVICO) values (1, 'C001', "
     "'Cópias e impressões preto e branco A4', 0.0125)",
     "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, PC_NORMAL) "
@@ -40,7 +25,7 @@ const QStringList kSeed = {
 
 class Equipamentos : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(runSql(db.connection(), kSeed), ""); }
+    void SetUp() override { ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), ""); }
 
     TestDatabase db;
     Transaction tr{db.connection()};
