@@ -87,11 +87,8 @@ RequisicaoRules::RequisicaoRules(Dataset& ds, Contexto contexto)
     m_encadeados.emplace_back(ds.afterDelete, esvazia);
     // A change given up shows the stored quantities again.
     m_encadeados.emplace_back(ds.afterCancel, [this](DatasetBase&) { CarregaServicos(); });
+    // Also after an insert: a new requisition has no customer yet, nor sites, sectors or services.
     m_encadeados.emplace_back(ds.afterScroll, [this](DatasetBase&) { CarregaServicos(); });
-    m_encadeados.emplace_back(ds.afterInsert, [this](DatasetBase&) {
-        if (m_ds.tag() == 0 && listas.IBQ_Cliente.isActive())
-            listas.acompanha(QVariant());
-    });
     m_encadeados.emplace_back(ds.beforePost, [this](DatasetBase&) { valida(); });
     m_encadeados.emplace_back(ds.afterPost, [this](DatasetBase&) { grava(); });
 

@@ -4,6 +4,8 @@
 #include "equipment/CadastroEquipamentosRules.h"
 #include "equipment/TabelaPrecosRules.h"
 #include "framework/ScriptedDialogs.h"
+#include "shell/ErrorTranslation.h"
+#include "shell/ErrorTranslationCatalogue.h"
 #include "support/ClientesTeste.h"
 #include "support/TestDatabase.h"
 
@@ -129,7 +131,10 @@ TEST_F(Equipamentos, ServiceCodeIsUniquePerCustomer) {
                                  "ID_SERVICO, CD_SERVICO, NM_SERVICO, PC_NORMAL) values (12, 1, "
                                  "1, 'PB01', 'Outra', 1)"});
     EXPECT_TRUE(recusa.contains("attempt to store duplicate value")) << recusa.toStdString();
-    EXPECT_TRUE(recusa.contains("CODIGO_DO_SERVICO_UNQ1")) << recusa.toStdString();
+    // The error window names it readably.
+    Transaction leitura(db.connection());
+    ErrorTranslationCatalogue catalogo(leitura);
+    EXPECT_EQ(translateError(recusa, catalogo).mmErro, QString::fromUtf8("CODIGO DO SERVICO já cadastrado!"));
 }
 
 } // namespace
