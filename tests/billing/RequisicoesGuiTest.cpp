@@ -9,6 +9,7 @@
 #include "support/ProgramaGuiTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -53,10 +54,15 @@ TEST_F(RequisicoesGuiTest, ARequisitionEnteredIsFoundAgainAmongTheOpenOnes) {
     numero->setFocus();
     QTest::keyClicks(numero, "gui77");
 
-    // The quantity typed into the grid's last column, the way an editor commits it.
+    // The quantity typed into the grid's editor and saved from the toolbar at once.
     const int coluna = modelo->columnCount() - 1;
     const QModelIndex celula = form->RxDBGrid1->model()->index(0, coluna);
-    ASSERT_TRUE(form->RxDBGrid1->model()->setData(celula, QStringLiteral("12")));
+    form->RxDBGrid1->setCurrentIndex(celula);
+    form->RxDBGrid1->setFocus();
+    form->RxDBGrid1->edit(celula);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && form->RxDBGrid1->isAncestorOf(editor));
+    QTest::keyClicks(editor, "12");
     w->bttSalvar->trigger();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_FALSE(form->NomeDataSet->isEditing());
