@@ -90,6 +90,15 @@ Fixture& fixture() {
     return f;
 }
 
+// What the entry form works with: the data modules and the requisition rules on the fixture.
+struct Entrada {
+    ScriptedDialogs dialogs;
+    Dialogs::Scope scope{dialogs};
+    TdmTrevant dm{*fixture().tr};
+    TdmLookUp lookUp{*fixture().tr};
+    RequisicaoRules rules{dm.IBQ_Mov_Requisicao};
+};
+
 // The writes of one save of a requisition with five services, as raw prepared statements.
 void BM_SalvaRequisicao_Floor(benchmark::State& state) {
     Transaction& t = *fixture().tr;
@@ -122,13 +131,11 @@ void BM_SalvaRequisicao_Floor(benchmark::State& state) {
 // fill the buffer), five quantities typed, the main window's save.
 void BM_SalvaRequisicao(benchmark::State& state) {
     Transaction& t = *fixture().tr;
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope(dialogs);
-    TdmTrevant dm(t);
-    TdmLookUp lookUp(t);
+    Entrada e;
+    TdmTrevant& dm = e.dm;
+    RequisicaoRules& rules = e.rules;
     Dataset gen(t);
     RecordActions actions(t, gen);
-    RequisicaoRules rules(dm.IBQ_Mov_Requisicao);
     dm.LocalizaRequisicao(-1);
     rules.AbreListas();
     int c = 1;
@@ -144,7 +151,7 @@ void BM_SalvaRequisicao(benchmark::State& state) {
             rules.mmRequisicao.fieldByName("QT_SERVICO").setValue(5);
             rules.mmRequisicao.post();
         }
-        if (!actions.Salvar(req, abortar) || !dialogs.messages().isEmpty())
+        if (!actions.Salvar(req, abortar) || !e.dialogs.messages().isEmpty())
             state.SkipWithError("not saved");
         c = c % Clientes + 1;
     }
@@ -177,16 +184,11 @@ void BM_MostraRequisicao_Floor(benchmark::State& state) {
 }
 
 void BM_MostraRequisicao(benchmark::State& state) {
-    Transaction& t = *fixture().tr;
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope(dialogs);
-    TdmTrevant dm(t);
-    TdmLookUp lookUp(t);
-    RequisicaoRules rules(dm.IBQ_Mov_Requisicao);
+    Entrada e;
     int id = 1;
     for (auto _ : state) {
-        dm.LocalizaRequisicao(id);
-        if (rules.mmRequisicao.recordCount() != 5)
+        e.dm.LocalizaRequisicao(id);
+        if (e.rules.mmRequisicao.recordCount() != 5)
             state.SkipWithError("buffer");
         id = id % Requisicoes + 1;
     }
