@@ -10,6 +10,7 @@
 #include "support/ProgramaGuiTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -142,6 +143,13 @@ TEST_F(EquipamentosGuiTest, APriceRowCopiesItsBaseServiceAndCompletesItsFranchis
     digita(form->findChild<DBEdit*>("DBEdit4"), "10");
     w->bttSalvar->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList({"Informe a Sede p/ Complemento da Franquia."}));
+    // Leaving the empty excess price for another control of the form asks for it there.
+    dialogs.clear();
+    form->DBEdit6->setFocus();
+    form->findChild<DBEdit*>("DBEdit2")->setFocus();
+    ASSERT_TRUE(esperaAte([&] { return !dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(dialogs.texts(), QStringList({QString::fromUtf8("Informe o Preço Excedente Franquia.")}));
+    EXPECT_TRUE(esperaAte([&] { return QApplication::focusWidget() == form->DBEdit6; }));
     form->RxDBLookupCombo1->setValue(
         valor(QStringLiteral("select min(id_end_pessoa) from cad_end_pessoa where "
                              "id_pessoa = %1")
