@@ -9,6 +9,8 @@
 #include "equipment/gui/Vincula.h"
 #include "framework/Dialogs.h"
 #include "framework/dbcontrols/DBEdit.h"
+#include "reports/TfrmRelatorioTabelaPrecos.h"
+#include "reports/engine/gui/ReportPreview.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +61,13 @@ TfrmCadastroTabelaPrecos::TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal,
                              "ID_SETOR_PESSOA", "CD_SETOR;NM_SETOR", QStringLiteral("<nenhum>"));
     RxDBLookupCombo2->setDisplayAllFields(true);
     dados->addRow(QStringLiteral("Setor p/ Complemento da Franquia"), RxDBLookupCombo2);
+    btnImprimir = new QPushButton(QString::fromUtf8("&Imprimir Tabela de Preços"), tsFicha);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmCadastroTabelaPrecos::btnImprimirClick);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnImprimir);
+    pagina->addLayout(botoes);
     pagina->addStretch();
     // A base service chosen fills the row's code, name and price, which the user may then change.
     connect(dsPadrao, &DataSource::dataChanged, this, [this](Field* f) {
@@ -158,4 +169,28 @@ bool TfrmCadastroTabelaPrecos::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return TfrmCadastroPadrao::eventFilter(watched, event);
+}
+
+void TfrmCadastroTabelaPrecos::btnImprimirClick() {
+    Dataset& precos = dmTrevant->IBQ_Tabela_Precos;
+    if (precos.isEditing()) {
+        // The printed table is what is stored: a pending row is saved first (a refused save stops here).
+        QPointer<DataSource> anterior = principal().dsAtual;
+        principal().dsAtual = dsPadrao;
+        principal().bttSalvarClick();
+        if (anterior && anterior != dsPadrao)
+            principal().dsAtual = anterior;
+        if (precos.isEditing())
+            return;
+    }
+    TfrmRelatorioTabelaPrecos relatorio(
+        principal().IBTransaction, principal().windowTitle(), precos,
+        {clienteAtualTexto(QStringLiteral("NM_PESQUISA")), clienteAtualTexto(QStringLiteral("TP_CONTRATO"))});
+    // The preview walks the table from its first row; the user comes back to the row they were on.
+    const QVariant id =
+        precos.isEmpty() ? QVariant() : precos.fieldByName(QStringLiteral("ID_SERVICO_CLI")).value();
+    report::PageModel modelo = relatorio.prepara();
+    if (id.isValid())
+        precos.locate(QStringLiteral("ID_SERVICO_CLI"), id);
+    report::ReportPreview::exec(std::move(modelo), {}, this);
 }

@@ -8,6 +8,7 @@ class DBEdit;
 class DBLookupComboBox;
 class ListasCliente;
 class QLabel;
+class QPushButton;
 
 // The current customer's price table: its services with normal price, franchise and excess price,
 // and the site and sector charged with the franchise complement. Opened from the customer form,
@@ -23,6 +24,7 @@ public:
     DBLookupComboBox* RxDBLookupCombo1; // site of the franchise complement
     DBLookupComboBox* RxDBLookupCombo2; // its sector
     DBLookupComboBox* RxDBLookupCombo3; // base service
+    QPushButton* btnImprimir;
 
 protected:
     void FormShow() override;
@@ -32,6 +34,7 @@ protected:
 
 private:
     void CopiaServicoBase();
+    void btnImprimirClick();
     QWidget* verificaFranquia(QWidget* controle);
 
     std::unique_ptr<ListasCliente> m_listas;
