@@ -1,5 +1,6 @@
 // velmora-admin: creates databases (optionally with demo data) and reports what one holds.
 
+#include "ProcessCommands.h"
 #include "data/DatabaseSetup.h"
 #include "db/DatabaseError.h"
 
@@ -29,6 +30,7 @@ const char* const kUsage =
     "Usage:\n"
     "  velmora-admin create-db PATH [--demo] [--admin-password PW] [--program-dir DIR]\n"
     "  velmora-admin stats PATH\n"
+    "  velmora-admin close | cancel-close | bill | cancel-billing DB ... (--help for each)\n"
     "\n"
     "create-db  creates a new database file with the schema, the administrator 'admin'\n"
     "           (password 'admin' unless given) and the settings files that lead the\n"
@@ -87,6 +89,10 @@ int createDb(const QString& path, const QCommandLineParser& parser, const QComma
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-admin"));
+
+    if (const QStringList all = QCoreApplication::arguments();
+        all.size() > 1 && ProcessCommands::isProcessCommand(all[1]))
+        return ProcessCommands::run(all[1], all.mid(2));
 
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
