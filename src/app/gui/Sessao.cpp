@@ -2,6 +2,7 @@
 
 #include "TfrmLocalIni.h"
 #include "TfrmSplash.h"
+#include "billing/gui/ProcessosMensaisFormularios.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
 #include "customers/gui/SatelitesCliente.h"
@@ -18,6 +19,7 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     registraTelasAdministracao(&m_guards);
     instalaAgenda();
     instalaCadastroPessoas();
+    instalaProcessosMensais();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);
