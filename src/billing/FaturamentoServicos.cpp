@@ -272,10 +272,12 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
             preparaProgresso(saida, qint64(resumos.size() + pessoas.size()));
             qint64 linhas = 0;
             int ignorados = 0;
+            Competencia jaFaturada;
             for (const Pessoa& pessoa : pessoas) {
                 const Competencia competencia = competenciaDoFaturamento(data, pessoa.diaFecha);
                 if (jaFaturados.contains({pessoa.id, competencia.ano * 100 + competencia.mes})) {
                     ++ignorados;
+                    jaFaturada = competencia;
                     avancaProgresso(saida);
                     continue;
                 }
@@ -347,8 +349,9 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
             if (ignorados > 0)
                 saida.dialogs.information(
                     umCliente
-                        ? QStringLiteral("O cliente já possui faturamento nesta competência. Para faturá-lo "
-                                         "novamente, cancele antes o faturamento da competência.")
+                        ? QStringLiteral("O cliente já possui faturamento na competência %1. Para faturá-lo "
+                                         "novamente, cancele antes o faturamento dessa competência.")
+                              .arg(jaFaturada.texto())
                         : QStringLiteral("%1 cliente(s) já possuíam faturamento na competência e não foram "
                                          "faturados novamente.")
                               .arg(ignorados));

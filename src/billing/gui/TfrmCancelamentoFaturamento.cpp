@@ -4,7 +4,6 @@
 #include "framework/Dialogs.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +16,7 @@ TfrmCancelamentoFaturamento::TfrmCancelamentoFaturamento(TfrmMenuPrincipal& prin
     meMesAno->setObjectName(QStringLiteral("meMesAno"));
     meMesAno->setInputMask(QStringLiteral("99/9999"));
     meMesAno->setMaximumWidth(90);
-    parametros()->addRow(QStringLiteral("Mês/ano"), meMesAno);
+    adicionaParametro(QStringLiteral("Mês/ano"), meMesAno);
 
     // The competence's calendar month, for information only.
     deInicial = new QDateEdit(pnlParametros);
@@ -27,6 +26,7 @@ TfrmCancelamentoFaturamento::TfrmCancelamentoFaturamento(TfrmMenuPrincipal& prin
     auto* periodo = new QHBoxLayout;
     for (QDateEdit* d : {deInicial, deFinal}) {
         d->setReadOnly(true);
+        d->setFocusPolicy(Qt::NoFocus);
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setSpecialValueText(QStringLiteral(" "));
@@ -37,7 +37,7 @@ TfrmCancelamentoFaturamento::TfrmCancelamentoFaturamento(TfrmMenuPrincipal& prin
     periodo->addWidget(new QLabel(QStringLiteral("até"), pnlParametros));
     periodo->addWidget(deFinal);
     periodo->addStretch();
-    parametros()->addRow(QStringLiteral("Período"), periodo);
+    adicionaParametro(QStringLiteral("Período"), periodo);
 
     connect(meMesAno, &QLineEdit::editingFinished, this, &TfrmCancelamentoFaturamento::meMesAnoExit);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmCancelamentoFaturamento::btnConfirmarClick);

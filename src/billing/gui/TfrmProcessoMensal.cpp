@@ -69,10 +69,9 @@ TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QStri
     dblcNome = new QComboBox(pnlParametros);
     dblcNome->setObjectName(QStringLiteral("dblcNome"));
     dblcNome->setMinimumWidth(280);
-    auto* clientes = new QFormLayout;
-    clientes->addRow(QStringLiteral("Código do Cliente"), dblcCodigo);
-    clientes->addRow(QStringLiteral("Nome do Cliente"), dblcNome);
-    layout->addLayout(clientes);
+    // The forms' own rows go above these two.
+    m_parametros->addRow(QStringLiteral("Código do Cliente"), dblcCodigo);
+    m_parametros->addRow(QStringLiteral("Nome do Cliente"), dblcNome);
     layout->addStretch();
     ProgressBar1 = new QProgressBar(pnlParametros);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -89,8 +88,16 @@ QDateEdit* TfrmProcessoMensal::adicionaData(const QString& nome, const QString& 
     edit->setObjectName(nome);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_parametros->addRow(rotulo, edit);
+    adicionaParametro(rotulo, edit);
     return edit;
+}
+
+void TfrmProcessoMensal::adicionaParametro(const QString& rotulo, QWidget* campo) {
+    m_parametros->insertRow(m_linhasProprias++, rotulo, campo);
+}
+
+void TfrmProcessoMensal::adicionaParametro(const QString& rotulo, QLayout* campos) {
+    m_parametros->insertRow(m_linhasProprias++, rotulo, campos);
 }
 
 void TfrmProcessoMensal::FormShow() {

@@ -9,6 +9,7 @@ class Connection;
 class QComboBox;
 class QDateEdit;
 class QFormLayout;
+class QLayout;
 class QProgressBar;
 
 // What the dialogs of the month's processes share on the parameter dialog base: the optional
@@ -31,8 +32,9 @@ public:
 
 protected:
     void FormShow() override;
-    // The form's parameter rows, above the customer rows.
-    QFormLayout* parametros() const { return m_parametros; }
+    // The form's own parameter rows, added in order above the customer rows.
+    void adicionaParametro(const QString& rotulo, QWidget* campo);
+    void adicionaParametro(const QString& rotulo, QLayout* campos);
     // A date edit with its calendar, added to the parameter rows under `rotulo`.
     QDateEdit* adicionaData(const QString& nome, const QString& rotulo);
     // Asks `pergunta` (No by default); on Yes runs `processo` in its own transaction with the
@@ -44,5 +46,6 @@ private:
     void carregaClientes();
 
     QFormLayout* m_parametros;
+    int m_linhasProprias = 0;
     bool m_sincronizando = false;
 };
