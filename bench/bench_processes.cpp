@@ -31,6 +31,10 @@ const QDate InicioMes(2026, 11, 1);
 const QDate FimMes(2026, 11, 30);
 const QDate DataFaturamento(2026, 12, 28);
 const Competencia CompetenciaMes{11, 2026};
+// The summary rows the month's billing stamped: its invoice numbers are the newest.
+const QString DaFaturaDoMes =
+    QStringLiteral("select %1 from mov_resumo_req where no_fatura >= (select min(no_fatura) "
+                   "from mov_resumo_fat where no_ano_fec = 2026 and no_mes_fec = 11)");
 
 class Mudo : public Dialogs {
 public:
@@ -149,9 +153,7 @@ struct Fixture {
                              .arg(InicioMes.toString(Qt::ISODate)));
         faturadosDoMes =
             conta(*conn, "select count(*) from mov_resumo_fat where no_ano_fec = 2026 and no_mes_fec = 11");
-        carimbadosDoMes =
-            conta(*conn, "select count(*) from mov_resumo_req r where exists (select 1 from mov_resumo_fat f "
-                         "where f.no_fatura = r.no_fatura and f.no_ano_fec = 2026 and f.no_mes_fec = 11)");
+        carimbadosDoMes = conta(*conn, DaFaturaDoMes.arg("count(*)"));
         std::fprintf(stderr,
                      "the month: %lld requisitions closed into %lld summary rows; %lld summary rows billed "
                      "into %lld billing rows\n",
@@ -458,10 +460,7 @@ void BM_PisoCancelamentoFaturamento(benchmark::State& state) {
             faturados =
                 ids(*f.conn,
                     "select id_resumo_fat from mov_resumo_fat where no_ano_fec = 2026 and no_mes_fec = 11");
-            resumos =
-                ids(*f.conn, "select r.id_resumo_req from mov_resumo_req r where exists (select 1 from "
-                             "mov_resumo_fat f where f.no_fatura = r.no_fatura and f.no_ano_fec = 2026 and "
-                             "f.no_mes_fec = 11)");
+            resumos = ids(*f.conn, DaFaturaDoMes.arg("id_resumo_req"));
             d = std::make_unique<Desfeita>(*f.conn);
         },
         [&] {
@@ -481,14 +480,14 @@ void BM_PisoCancelamentoFaturamento(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Fechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PisoFechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CancelamentoFechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PisoCancelamentoFechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Faturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PisoFaturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CancelamentoFaturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PisoCancelamentoFaturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Fechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PisoFechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CancelamentoFechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PisoCancelamentoFechamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Faturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PisoFaturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CancelamentoFaturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PisoCancelamentoFaturamento)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -102,8 +102,7 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
                 QStringLiteral(
                     "select id_resumo_req, id_pessoa, id_end_pessoa, id_setor_pessoa, dt_requisicao, "
                     "id_servico_cli from mov_resumo_req "
-                    "where dt_requisicao between :inicio and :fim and no_fatura is null%1 "
-                    "order by id_resumo_req")
+                    "where dt_requisicao between :inicio and :fim and no_fatura is null%1")
                     .arg(parametros.idPessoa ? QStringLiteral(" and id_pessoa = :id_pessoa") : QString()));
             abertos.setParam(QStringLiteral("inicio"), primeiroDia);
             abertos.setParam(QStringLiteral("fim"), parametros.dataFinal);
@@ -113,8 +112,11 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
             while (abertos.fetch()) {
                 const Chave k{id(abertos, 1), id(abertos, 2), id(abertos, 3), id(abertos, 5),
                               abertos.value(4).toDate()};
-                if (!resumoDaChave.contains(k)) // the oldest unbilled row of a key is the one extended
-                    resumoDaChave.insert(k, abertos.asInt64(0));
+                // The oldest unbilled row of a key is the one extended.
+                const qint64 resumo = abertos.asInt64(0);
+                const auto achado = resumoDaChave.constFind(k);
+                if (achado == resumoDaChave.cend() || resumo < *achado)
+                    resumoDaChave.insert(k, resumo);
             }
         }
 
