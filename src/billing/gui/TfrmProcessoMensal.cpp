@@ -2,7 +2,7 @@
 
 #include "db/Statement.h"
 #include "framework/Dialogs.h"
-#include "framework/Progress.h"
+#include "framework/gui/BarraProgresso.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 #include <QApplication>
@@ -14,18 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class Barra : public Progress {
-public:
-    explicit Barra(QProgressBar* bar) : m_bar(bar) {}
-    void setRange(int minimum, int maximum) override { m_bar->setRange(minimum, maximum); }
-    void setValue(int value) override { m_bar->setValue(value); }
-    int value() const override { return m_bar->value(); }
-    int maximum() const override { return m_bar->maximum(); }
-
-private:
-    QProgressBar* m_bar;
-};
 
 // The messages of a run come at its end: the wait cursor goes before they show.
 class SemEspera : public Dialogs {
@@ -153,7 +141,7 @@ bool TfrmProcessoMensal::confirmaEExecuta(
     Dialogs& dialogs = Dialogs::instance();
     if (!dialogs.question(pergunta, Dialogs::defaultCaption(), Dialogs::Answer::No))
         return false;
-    Barra barra(ProgressBar1);
+    BarraProgresso barra(ProgressBar1);
     SemEspera mensagens(dialogs);
     btnConfirmar->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
