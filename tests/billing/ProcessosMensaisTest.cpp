@@ -6,7 +6,11 @@
 #include "data/SqlHelpers.h"
 #include "framework/ScriptedDialogs.h"
 #include "framework/VelmoraError.h"
+#include "support/TestApplication.h"
 #include "support/TestDatabase.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +69,13 @@ class ProcessosMensaisTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(runSql(db.connection(), kCadastro), ""); }
 
-    Connection& conn() { return db.connection(); }
+    // Open again after a command-line run had the file.
+    Connection& conn() {
+        Connection& c = db.connection();
+        if (!c.isOpen())
+            c.open();
+        return c;
+    }
 
     // A requisition as the entry form and the readings write it: the header, then one line per
     // service with a quantity.
@@ -484,6 +494,68 @@ TEST_F(ProcessosMensaisTest, AFailingRowLeavesNothingOfTheRun) {
         ASSERT_EQ(runSql(conn(), {"drop exception falha_injetada"}), "");
         ASSERT_EQ(c.processo().situacao, ResultadoProcesso::Concluido);
     }
+}
+
+// ---- the command line ----
+
+TEST_F(ProcessosMensaisTest, CommandsRunTheSameProcessesUnattended) {
+    ensureApplication();
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-admin");
+    if (!QFileInfo::exists(programa))
+        GTEST_SKIP() << "velmora-admin is not built";
+    requisicao(1, 1, 11, 21, {2019, 3, 1}, {{101, "30"}});
+    requisicao(2, 2, 13, 23, {2019, 3, 1}, {{103, "10"}});
+    conn().close(); // the embedded engine lets one program at a time open the file
+
+    const QString banco = db.path();
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* saida;
+    };
+    const Caso casos[] = {
+        {{"close", banco, "--until", "31/02/2019"}, 2, ""},
+        {{"close", banco}, 2, ""},
+        {{"close", banco, "--until", "01/03/2019", "--customer", "X9"}, 2, ""},
+        {{"close", banco, "--until", "01/03/2019", "--customer", "C1"},
+         0,
+         "Fechamento realizado com sucesso!\n"},
+        {{"close", banco, "--until", "01/03/2019", "--customer", "C1"},
+         0,
+         "Não há nenhuma requisição para ser fechada.\n"},
+        {{"bill", banco, "--date", "25/03/2019", "--customer", "C1"},
+         0,
+         "Faturamento realizado com sucesso!\n"},
+        {{"cancel-billing", banco, "--month", "13/2019"}, 2, ""},
+        {{"cancel-billing", banco, "--month", "02/2019", "--customer", "C1"},
+         0,
+         "Cancelamento realizado com sucesso!\n"},
+        {{"cancel-close", banco, "--from", "01/03/2019", "--to", "28/02/2019"},
+         2,
+         "Selecione um período válido.\n"},
+        {{"cancel-close", banco, "--from", "01/03/2019", "--to", "01/03/2019"},
+         0,
+         "Cancelamento realizado com sucesso !\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        QProcess p;
+        p.start(programa, c.argumentos);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), c.codigo) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(c.saida));
+    }
+    EXPECT_EQ(marcas(), (QStringList{"1 - -", "2 - -"}));
+
+    // A failing row: exit 1, the failure message, nothing written.
+    falhaAoInserir("mov_resumo_req", "new.id_pessoa = 2");
+    conn().close();
+    QProcess p;
+    p.start(programa, {"close", banco, "--until", "01/03/2019"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "Houve um problema durante o processamento.\n");
+    EXPECT_TRUE(resumos().isEmpty());
 }
 
 // ---- ERP invoices ----
