@@ -60,14 +60,16 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
     Transaction tr(connection);
     return protegido(tr, saida, mensagemFalha(), [&]() -> ResultadoProcesso {
         // Ordered by requisition and line: a requisition's lines come together, and the first one
-        // names the summary row the requisition points at.
+        // names the summary row the requisition points at. The open requisitions lead the join (a
+        // left join keeps that order whatever the statistics say): reading every line of the years
+        // of history instead is what a plain join may choose.
         Statement reunir(
             tr,
             QStringLiteral("SELECT req.id_requisicao, req.id_pessoa, req.id_end_pessoa, req.id_setor_pessoa, "
                            "req.dt_requisicao, pess.no_dia_fecha, mrs.id_servico_cli, serv.id_servico, "
                            "mrs.qt_servico "
                            "FROM MOV_REQUISICAO req "
-                           "JOIN MOV_REQUISICAO_SERV mrs ON mrs.id_requisicao = req.id_requisicao "
+                           "LEFT JOIN MOV_REQUISICAO_SERV mrs ON mrs.id_requisicao = req.id_requisicao "
                            "LEFT JOIN CAD_SERVICO_CLI serv ON mrs.id_servico_cli = serv.id_servico_cli "
                            "LEFT JOIN CAD_PESSOA pess ON req.id_pessoa = pess.id_pessoa "
                            "WHERE req.dt_requisicao <= :dtFinal AND req.id_resumo_req is null%1 "
@@ -80,6 +82,8 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
         std::vector<Linha> linhas;
         QDate primeiroDia = parametros.dataFinal;
         while (reunir.fetch()) {
+            if (reunir.isNull(6)) // a requisition without lines has nothing to close
+                continue;
             Linha l{reunir.asInt64(0),
                     {id(reunir, 1), id(reunir, 2), id(reunir, 3), id(reunir, 6), reunir.value(4).toDate()},
                     reunir.isNull(5) ? 0 : int(reunir.asInt64(5)),
