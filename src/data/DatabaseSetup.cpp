@@ -1,5 +1,6 @@
 #include "DatabaseSetup.h"
 
+#include "DemoMesAberto.h"
 #include "PasswordHash.h"
 #include "SchemaBuilder.h"
 #include "SettingsChain.h"
@@ -80,8 +81,12 @@ void fill(const ConnectionParams& params, const DatabaseSetupOptions& options, D
     Statement admin(tr, QStringLiteral("update SIS_USUARIO set DS_SENHA = :senha where ID_USUARIO = 1"));
     admin.setParam(QStringLiteral("senha"), hashPassword(options.adminPassword));
     admin.execute();
-    if (options.demo)
+    if (options.demo) {
         result.demoLogins = fillDemoData(tr, options.demoOptions);
+        fillDemoOpenMonth(tr, options.demoOptions.seed,
+                          options.demoOptions.today.isValid() ? options.demoOptions.today
+                                                              : QDate::currentDate());
+    }
     tr.commit();
 }
 

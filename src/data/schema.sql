@@ -783,6 +783,13 @@ CREATE DESCENDING INDEX MOV_LOG_ATUALIZACAO_DESC ON MOV_LOG_ATUALIZACAO (ID_LOG_
 CREATE DESCENDING INDEX SIS_FORMULARIO_DESC ON SIS_FORMULARIO (ID_FORM);
 CREATE DESCENDING INDEX SIS_COMPONENTE_DESC ON SIS_COMPONENTE (ID_COMPONENTE);
 
+-- The month's processes: the billing cancellation unbills the summary rows of an invoice number,
+-- billing reads the unbilled ones, the closing and its cancellation read them by day, and the
+-- billing cancellation and the re-billing check read the billing rows of a competence.
+CREATE INDEX MOV_RESUMO_REQ_NO_FATURA ON MOV_RESUMO_REQ (NO_FATURA);
+CREATE INDEX MOV_RESUMO_REQ_DT_REQUISICAO ON MOV_RESUMO_REQ (DT_REQUISICAO);
+CREATE INDEX MOV_RESUMO_FAT_COMPETENCIA ON MOV_RESUMO_FAT (NO_ANO_FEC, NO_MES_FEC);
+
 -- The error window shows a duplicate as the index name without its last five characters, "_"
 -- read as a space: CODIGO_DO_EQUIPAMENTO_UNQ1 -> "CODIGO DO EQUIPAMENTO já cadastrado!". So each
 -- name is the description of its fields plus a five-character suffix. Codes are how users pick a

@@ -3,6 +3,7 @@
 #include "TfrmLocalIni.h"
 #include "TfrmSplash.h"
 #include "billing/gui/Requisicoes.h"
+#include "billing/gui/ProcessosMensaisFormularios.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
 #include "customers/gui/SatelitesCliente.h"
@@ -22,6 +23,7 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     instalaCadastroPessoas();
     instalaEquipamentos();
     instalaRequisicoes();
+    instalaProcessosMensais();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);

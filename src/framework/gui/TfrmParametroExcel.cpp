@@ -2,7 +2,7 @@
 
 #include "dataset/DatasetModel.h"
 #include "framework/ProgramFolders.h"
-#include "framework/Progress.h"
+#include "framework/gui/BarraProgresso.h"
 
 #include <QAbstractProxyModel>
 #include <QDesktopServices>
@@ -15,22 +15,6 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-class Gauge : public Progress {
-public:
-    explicit Gauge(QProgressBar* bar) : m_bar(bar) {}
-    void setRange(int minimum, int maximum) override { m_bar->setRange(minimum, maximum); }
-    void setValue(int value) override { m_bar->setValue(value); }
-    int value() const override { return m_bar->value(); }
-    int maximum() const override { return m_bar->maximum(); }
-
-private:
-    QProgressBar* m_bar;
-};
-
-} // namespace
 
 TfrmParametroExcel::TfrmParametroExcel(Dataset& dataset, QList<SpreadsheetColumn> columns, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -100,7 +84,7 @@ QList<SpreadsheetColumn> TfrmParametroExcel::colunasGrade(const QTableView& grid
 
 void TfrmParametroExcel::btnGerarArquivoClick() {
     SpreadsheetExport exportacao(m_dataset, m_columns);
-    Gauge gauge(Gauge1);
+    BarraProgresso gauge(Gauge1);
     const QString path =
         exportacao.GeraArquivo(pastaPrograma, mskNomeArquivo->text(), gauge, [this](bool visible) {
             lblAguarde->setVisible(visible);

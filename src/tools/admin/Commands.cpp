@@ -2,10 +2,33 @@
 // source file of its own.
 
 #include "AdminCommand.h"
+#include "ProcessCommands.h"
 
 int createDb(const AdminArgs& args);
 int stats(const AdminArgs& args);
 int serverSettings(const AdminArgs& args);
+
+namespace {
+
+AdminOption customerOption() {
+    return {QStringLiteral("customer"), QStringLiteral("CODE"),
+            QStringLiteral("Only the customer with this code (default: every customer).")};
+}
+
+AdminOption untilOption() {
+    return {QStringLiteral("until"), QStringLiteral("DD/MM/YYYY"),
+            QStringLiteral("Last day of the requisitions to close."), true};
+}
+
+QString processHelp() {
+    return QStringLiteral(
+        "\n\nDB is the database file, opened by the embedded engine. No question is asked: the process's "
+        "final message is printed on the standard output and its progress on the error output. Exit 0 when "
+        "the process ran (also when it found nothing to do), 1 when it failed (nothing is written), 2 on a "
+        "usage error, a bad date or an unknown customer code.");
+}
+
+} // namespace
 
 const QList<AdminCommand>& adminCommands() {
     static const QList<AdminCommand> commands = {
@@ -71,6 +94,66 @@ const QList<AdminCommand>& adminCommands() {
             .handler = serverSettings,
             .environment = {{QStringLiteral("VELMORA_DB_PASSWORD"),
                              QStringLiteral("Password that server-settings writes for the database user.")}},
+        },
+        {
+            .name = QStringLiteral("close"),
+            .arguments = {QStringLiteral("DB")},
+            .options = {untilOption(), customerOption()},
+            .summary = QStringLiteral("Closes the open requisitions up to a day into daily summaries."),
+            .help =
+                QStringLiteral(
+                    "Closes the open requisitions dated up to the day into daily summaries, for every "
+                    "customer or "
+                    "the one whose code is CODE, exactly as the closing dialog of the program does, in one "
+                    "transaction.") +
+                processHelp(),
+            .handler = ProcessCommands::close,
+        },
+        {
+            .name = QStringLiteral("cancel-close"),
+            .arguments = {QStringLiteral("DB")},
+            .options = {{QStringLiteral("from"), QStringLiteral("DD/MM/YYYY"),
+                         QStringLiteral("First day of the summaries to delete."), true},
+                        {QStringLiteral("to"), QStringLiteral("DD/MM/YYYY"),
+                         QStringLiteral("Last day of the summaries to delete."), true},
+                        customerOption()},
+            .summary =
+                QStringLiteral("Deletes the unbilled summaries of a period and reopens their requisitions."),
+            .help = QStringLiteral("Deletes the unbilled summaries dated in the period and reopens their "
+                                   "requisitions, exactly as the closing cancellation dialog does, in one "
+                                   "transaction.") +
+                    processHelp(),
+            .handler = ProcessCommands::cancelClose,
+        },
+        {
+            .name = QStringLiteral("bill"),
+            .arguments = {QStringLiteral("DB")},
+            .options = {{QStringLiteral("date"), QStringLiteral("DD/MM/YYYY"),
+                         QStringLiteral("Billing date: it gives each customer its competence."), true},
+                        customerOption()},
+            .summary = QStringLiteral("Bills the closed summaries up to each customer's competence."),
+            .help =
+                QStringLiteral("Bills the closed summaries up to the competence the billing date gives each "
+                               "customer, into normal, complement and excess rows under one invoice number "
+                               "per customer, exactly as the billing dialog does, in one transaction. A "
+                               "customer already billed in that competence is skipped.") +
+                processHelp(),
+            .handler = ProcessCommands::bill,
+        },
+        {
+            .name = QStringLiteral("cancel-billing"),
+            .arguments = {QStringLiteral("DB")},
+            .options = {{QStringLiteral("month"), QStringLiteral("MM/YYYY"),
+                         QStringLiteral("Competence whose billing is undone."), true},
+                        customerOption()},
+            .summary =
+                QStringLiteral("Deletes the billing rows of a competence and unbills their summaries."),
+            .help =
+                QStringLiteral("Deletes the billing rows of the competence and unbills the summaries they "
+                               "consumed, exactly as the billing cancellation dialog does, in one "
+                               "transaction.") +
+                processHelp(),
+            .handler = ProcessCommands::cancelBilling,
         },
     };
     return commands;

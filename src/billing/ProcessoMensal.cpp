@@ -1,0 +1,65 @@
+#include "billing/ProcessoMensal.h"
+
+#include "db/DatabaseError.h"
+#include "db/Transaction.h"
+#include "framework/Dialogs.h"
+#include "framework/Progress.h"
+#include "framework/VelmoraError.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ProcessoMensal {
+
+ResultadoProcesso conclui(SaidaProcesso& saida, ResultadoProcesso::Situacao situacao, const QString& mensagem,
+                          const QString& detalhe, qint64 linhas) {
+    zeraProgresso(saida);
+    if (!mensagem.isEmpty())
+        saida.dialogs.warning(mensagem);
+    return {situacao, mensagem, detalhe, linhas};
+}
+
+void preparaProgresso(SaidaProcesso& saida, qint64 maximo) {
+    if (saida.progresso) {
+        saida.progresso->setRange(0, int(std::min<qint64>(maximo, std::numeric_limits<int>::max())));
+        saida.progresso->setValue(0);
+    }
+}
+
+void avancaProgresso(SaidaProcesso& saida, int passos) {
+    if (saida.progresso)
+        saida.progresso->setValue(std::min(saida.progresso->value() + passos, saida.progresso->maximum()));
+}
+
+void zeraProgresso(SaidaProcesso& saida) {
+    if (saida.progresso)
+        saida.progresso->setValue(0);
+}
+
+const QString& mensagemFalha() {
+    static const QString texto = QStringLiteral("Houve um problema durante o processamento.");
+    return texto;
+}
+
+ResultadoProcesso protegido(Transaction& tr, SaidaProcesso& saida, const QString& falha,
+                            const std::function<ResultadoProcesso()>& corpo) {
+    QString detalhe;
+    try {
+        return corpo();
+    } catch (const DatabaseError& e) {
+        detalhe = e.message();
+    } catch (const VelmoraError& e) {
+        detalhe = e.message();
+    } catch (const std::exception& e) {
+        detalhe = QString::fromUtf8(e.what());
+    }
+    try {
+        if (tr.inTransaction())
+            tr.rollback();
+    } catch (const DatabaseError&) {
+        // A lost connection has taken the transaction with it; nothing of it was committed.
+    }
+    return conclui(saida, ResultadoProcesso::Falhou, falha, detalhe);
+}
+
+} // namespace ProcessoMensal

@@ -1,0 +1,78 @@
+#include "billing/gui/TfrmCancelamentoFaturamento.h"
+
+#include "billing/CancelamentoFaturamento.h"
+#include "framework/Dialogs.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmCancelamentoFaturamento::TfrmCancelamentoFaturamento(TfrmMenuPrincipal& principal, QWidget* parent)
+    : TfrmProcessoMensal(principal, QStringLiteral("frmCancelamentoFaturamento"),
+                         QStringLiteral("Cancelamento do Faturamento"), parent) {
+    meMesAno = new QLineEdit(pnlParametros);
+    meMesAno->setObjectName(QStringLiteral("meMesAno"));
+    meMesAno->setInputMask(QStringLiteral("99/9999"));
+    meMesAno->setMaximumWidth(90);
+    adicionaParametro(QStringLiteral("Mês/ano"), meMesAno);
+
+    // The competence's calendar month, for information only.
+    deInicial = new QDateEdit(pnlParametros);
+    deInicial->setObjectName(QStringLiteral("deInicial"));
+    deFinal = new QDateEdit(pnlParametros);
+    deFinal->setObjectName(QStringLiteral("deFinal"));
+    auto* periodo = new QHBoxLayout;
+    for (QDateEdit* d : {deInicial, deFinal}) {
+        d->setReadOnly(true);
+        d->setFocusPolicy(Qt::NoFocus);
+        d->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setSpecialValueText(QStringLiteral(" "));
+        d->setMinimumDate(QDate(1900, 1, 1));
+        d->setDate(d->minimumDate());
+    }
+    periodo->addWidget(deInicial);
+    periodo->addWidget(new QLabel(QStringLiteral("até"), pnlParametros));
+    periodo->addWidget(deFinal);
+    periodo->addStretch();
+    adicionaParametro(QStringLiteral("Período"), periodo);
+
+    connect(meMesAno, &QLineEdit::editingFinished, this, &TfrmCancelamentoFaturamento::meMesAnoExit);
+    connect(btnConfirmar, &QPushButton::clicked, this, &TfrmCancelamentoFaturamento::btnConfirmarClick);
+}
+
+bool TfrmCancelamentoFaturamento::ValidaMesAno() {
+    const Competencia c = Competencia::deTexto(meMesAno->text());
+    if (!c.valida()) {
+        Dialogs::instance().warning(QStringLiteral("Selecione um mês/ano válido."));
+        meMesAno->setFocus();
+        return false;
+    }
+    meMesAno->setText(c.texto());
+    return true;
+}
+
+void TfrmCancelamentoFaturamento::meMesAnoExit() {
+    const bool vazio = meMesAno->text().remove(u'/').trimmed().isEmpty();
+    if (vazio || !ValidaMesAno()) {
+        deInicial->setDate(deInicial->minimumDate());
+        deFinal->setDate(deFinal->minimumDate());
+        return;
+    }
+    const Competencia c = Competencia::deTexto(meMesAno->text());
+    const QDate primeiro(c.ano, c.mes, 1);
+    deInicial->setDate(primeiro);
+    deFinal->setDate(QDate(c.ano, c.mes, primeiro.daysInMonth()));
+}
+
+void TfrmCancelamentoFaturamento::btnConfirmarClick() {
+    if (!ValidaMesAno())
+        return;
+    const ParametrosCancelamentoFaturamento parametros{Competencia::deTexto(meMesAno->text()),
+                                                       clienteEscolhido()};
+    confirmaEExecuta(
+        QStringLiteral("Confirma o cancelamento do faturamento selecionado?"),
+        [&](Connection& c, SaidaProcesso saida) { return CancelamentoFaturamento(c, parametros, saida); });
+}

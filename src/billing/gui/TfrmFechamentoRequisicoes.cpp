@@ -1,0 +1,25 @@
+#include "billing/gui/TfrmFechamentoRequisicoes.h"
+
+#include "billing/FechamentoRequisicoes.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+TfrmFechamentoRequisicoes::TfrmFechamentoRequisicoes(TfrmMenuPrincipal& principal, QWidget* parent)
+    : TfrmProcessoMensal(principal, QStringLiteral("frmFechamentoRequisicoes"),
+                         QStringLiteral("Fechamento das Requisições"), parent) {
+    deFinal = adicionaData(QStringLiteral("deFinal"), QStringLiteral("Fechamento até o dia"));
+    connect(btnConfirmar, &QPushButton::clicked, this, &TfrmFechamentoRequisicoes::btnConfirmarClick);
+}
+
+void TfrmFechamentoRequisicoes::FormShow() {
+    TfrmProcessoMensal::FormShow();
+    deFinal->setDate(QDate::currentDate());
+}
+
+void TfrmFechamentoRequisicoes::btnConfirmarClick() {
+    const ParametrosFechamento parametros{deFinal->date(), clienteEscolhido()};
+    confirmaEExecuta(
+        QStringLiteral("Confirma o fechamento das requisições ?"),
+        [&](Connection& c, SaidaProcesso saida) { return FechamentoRequisicoes(c, parametros, saida); });
+}

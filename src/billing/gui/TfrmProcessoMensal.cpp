@@ -1,0 +1,154 @@
+#include "billing/gui/TfrmProcessoMensal.h"
+
+#include "db/Statement.h"
+#include "framework/Dialogs.h"
+#include "framework/gui/BarraProgresso.h"
+#include "shell/gui/TfrmMenuPrincipal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The messages of a run come at its end: the wait cursor goes before they show.
+class SemEspera : public Dialogs {
+public:
+    explicit SemEspera(Dialogs& dialogs) : m_dialogs(dialogs) {}
+    Answer show(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                Answer defaultButton) override {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        return m_dialogs.show(caption, text, icon, buttons, defaultButton);
+    }
+
+private:
+    Dialogs& m_dialogs;
+};
+
+const QString Todos = QStringLiteral("<todos>");
+
+// Puts the combo on the item holding `id` ("<todos>" for 0) without telling anyone.
+void posiciona(QComboBox* combo, int id) {
+    const int i = combo->findData(id);
+    combo->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+} // namespace
+
+TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QString& nome,
+                                       const QString& titulo, QWidget* parent)
+    : TfrmParametroRelatorio(principal, parent) {
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    btnConfirmar->setText(QStringLiteral("&Confirmar"));
+
+    auto* layout = new QVBoxLayout(pnlParametros);
+    layout->setContentsMargins(12, 12, 12, 8);
+    m_parametros = new QFormLayout;
+    layout->addLayout(m_parametros);
+
+    dblcCodigo = new QComboBox(pnlParametros);
+    dblcCodigo->setObjectName(QStringLiteral("dblcCodigo"));
+    dblcNome = new QComboBox(pnlParametros);
+    dblcNome->setObjectName(QStringLiteral("dblcNome"));
+    dblcNome->setMinimumWidth(280);
+    // The forms' own rows go above these two.
+    m_parametros->addRow(QStringLiteral("Código do Cliente"), dblcCodigo);
+    m_parametros->addRow(QStringLiteral("Nome do Cliente"), dblcNome);
+    layout->addStretch();
+    ProgressBar1 = new QProgressBar(pnlParametros);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    layout->addWidget(ProgressBar1);
+
+    connect(dblcCodigo, &QComboBox::currentIndexChanged, this, &TfrmProcessoMensal::dblcCodigoChange);
+    connect(dblcNome, &QComboBox::currentIndexChanged, this, &TfrmProcessoMensal::dblcNomeChange);
+    resize(460, 250);
+}
+
+QDateEdit* TfrmProcessoMensal::adicionaData(const QString& nome, const QString& rotulo) {
+    auto* edit = new QDateEdit(pnlParametros);
+    edit->setObjectName(nome);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    adicionaParametro(rotulo, edit);
+    return edit;
+}
+
+void TfrmProcessoMensal::adicionaParametro(const QString& rotulo, QWidget* campo) {
+    m_parametros->insertRow(m_linhasProprias++, rotulo, campo);
+}
+
+void TfrmProcessoMensal::adicionaParametro(const QString& rotulo, QLayout* campos) {
+    m_parametros->insertRow(m_linhasProprias++, rotulo, campos);
+}
+
+void TfrmProcessoMensal::FormShow() {
+    TfrmParametroRelatorio::FormShow();
+    if (PermissaoAcesso)
+        carregaClientes();
+}
+
+void TfrmProcessoMensal::carregaClientes() {
+    m_sincronizando = true;
+    dblcCodigo->clear();
+    dblcNome->clear();
+    dblcCodigo->addItem(Todos, 0);
+    dblcNome->addItem(Todos, 0);
+    QList<std::pair<QString, int>> porCodigo;
+    Statement st(principal().IBTransaction,
+                 QStringLiteral("select id_pessoa, cd_pessoa, nm_pesquisa from cad_pessoa "
+                                "where ct_cliente = 'S' order by nm_pesquisa"));
+    st.execute();
+    while (st.fetch()) {
+        const int id = int(st.asInt64(0));
+        dblcNome->addItem(st.asString(2), id);
+        porCodigo.append({st.asString(1), id});
+    }
+    std::sort(porCodigo.begin(), porCodigo.end());
+    for (const auto& [codigo, id] : porCodigo)
+        dblcCodigo->addItem(codigo, id);
+    m_sincronizando = false;
+}
+
+int TfrmProcessoMensal::clienteEscolhido() const {
+    return dblcCodigo->currentData().toInt();
+}
+
+void TfrmProcessoMensal::dblcCodigoChange() {
+    if (m_sincronizando)
+        return;
+    m_sincronizando = true;
+    posiciona(dblcNome, dblcCodigo->currentData().toInt());
+    m_sincronizando = false;
+}
+
+void TfrmProcessoMensal::dblcNomeChange() {
+    if (m_sincronizando)
+        return;
+    m_sincronizando = true;
+    posiciona(dblcCodigo, dblcNome->currentData().toInt());
+    m_sincronizando = false;
+}
+
+bool TfrmProcessoMensal::confirmaEExecuta(
+    const QString& pergunta, const std::function<ResultadoProcesso(Connection&, SaidaProcesso)>& processo) {
+    Dialogs& dialogs = Dialogs::instance();
+    if (!dialogs.question(pergunta, Dialogs::defaultCaption(), Dialogs::Answer::No))
+        return false;
+    BarraProgresso barra(ProgressBar1);
+    SemEspera mensagens(dialogs);
+    btnConfirmar->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    processo(principal().IBTrevant, {mensagens, &barra});
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    btnConfirmar->setEnabled(true);
+    ProgressBar1->setValue(0);
+    return true;
+}

@@ -1,0 +1,142 @@
+#include "ProcessCommands.h"
+
+#include "AdminCommand.h"
+
+#include "billing/CancelamentoFaturamento.h"
+#include "billing/FaturamentoServicos.h"
+#include "billing/FechamentoRequisicoes.h"
+#include "data/DatabaseSetup.h"
+#include "db/DatabaseError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/Dialogs.h"
+#include "framework/Progress.h"
+
+#include <QTextStream>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Nobody is there to answer: the process's messages are the command's output.
+class SaidaConsole : public Dialogs {
+public:
+    explicit SaidaConsole(QTextStream& out) : m_out(out) {}
+    Answer show(const QString&, const QString& text, Icon, Buttons buttons, Answer defaultButton) override {
+        m_out << text << '\n';
+        m_out.flush();
+        return effectiveDefault(buttons, defaultButton);
+    }
+
+private:
+    QTextStream& m_out;
+};
+
+// One line on standard error at every tenth of the way.
+class ProgressoConsole : public Progress {
+public:
+    explicit ProgressoConsole(QTextStream& err) : m_err(err) {}
+    void setRange(int, int maximum) override {
+        m_maximum = maximum;
+        m_decimo = -1;
+    }
+    void setValue(int value) override {
+        m_value = value;
+        if (m_maximum <= 0 || value <= 0)
+            return;
+        const int decimo = int(qint64(value) * 10 / m_maximum);
+        if (decimo != m_decimo) {
+            m_decimo = decimo;
+            m_err << "  " << decimo * 10 << "%\n";
+            m_err.flush();
+        }
+    }
+    int value() const override { return m_value; }
+    int maximum() const override { return m_maximum; }
+
+private:
+    QTextStream& m_err;
+    int m_value = 0, m_maximum = 0, m_decimo = -1;
+};
+
+QDate date(const AdminArgs& args, const QString& option) {
+    const QString text = args.value(option);
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw UsageError(QStringLiteral("Bad date: %1").arg(text));
+    return d;
+}
+
+// The customer's key from its code (0: every customer).
+int customer(Connection& connection, const AdminArgs& args) {
+    if (!args.isSet(QStringLiteral("customer")))
+        return 0;
+    const QString code = args.value(QStringLiteral("customer"));
+    Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
+    Statement st(tr, QStringLiteral("select id_pessoa from cad_pessoa where cd_pessoa = :cd"));
+    st.setParam(QStringLiteral("cd"), code.trimmed());
+    st.execute();
+    std::optional<int> id;
+    if (st.fetch())
+        id = int(st.asInt64(0));
+    st.close();
+    tr.commit();
+    if (!id)
+        throw UsageError(QString::fromUtf8("Cliente não encontrado: %1").arg(code));
+    return *id;
+}
+
+using Processo = std::function<ResultadoProcesso(Connection&, int, SaidaProcesso)>;
+
+// Dates and the month are checked before the database is opened (by the caller, building `process`).
+int roda(const AdminArgs& args, const Processo& process) {
+    Connection connection(localDatabaseParams(args.argument(0)));
+    connection.open();
+    const int id = customer(connection, args);
+    SaidaConsole dialogs(args.out());
+    ProgressoConsole progress(args.err());
+    const ResultadoProcesso r = process(connection, id, {dialogs, &progress});
+    if (!r.detalhe.isEmpty())
+        args.err() << r.detalhe << '\n';
+    if (r.executado())
+        return ExitOk;
+    return r.situacao == ResultadoProcesso::Recusado ? ExitUsage : ExitFailure;
+}
+
+} // namespace
+
+namespace ProcessCommands {
+
+int close(const AdminArgs& args) {
+    const QDate until = date(args, QStringLiteral("until"));
+    return roda(args, [until](Connection& c, int id, SaidaProcesso s) {
+        return FechamentoRequisicoes(c, {until, id}, s);
+    });
+}
+
+int cancelClose(const AdminArgs& args) {
+    const QDate from = date(args, QStringLiteral("from"));
+    const QDate to = date(args, QStringLiteral("to"));
+    return roda(args, [from, to](Connection& c, int id, SaidaProcesso s) {
+        return CancelamentoFechamento(c, {from, to, id}, s);
+    });
+}
+
+int bill(const AdminArgs& args) {
+    const QDate day = date(args, QStringLiteral("date"));
+    return roda(args, [day](Connection& c, int id, SaidaProcesso s) {
+        return FaturamentoServicos(c, {day, id}, s);
+    });
+}
+
+int cancelBilling(const AdminArgs& args) {
+    const Competencia month = Competencia::deTexto(args.value(QStringLiteral("month")));
+    if (!month.valida())
+        throw UsageError(QStringLiteral("Bad month: %1").arg(args.value(QStringLiteral("month"))));
+    return roda(args, [month](Connection& c, int id, SaidaProcesso s) {
+        return CancelamentoFaturamento(c, {month, id}, s);
+    });
+}
+
+} // namespace ProcessCommands

@@ -1,0 +1,109 @@
+#include "billing/Competencia.h"
+#include "billing/gui/TfrmCancelamentoFaturamento.h"
+#include "billing/gui/TfrmFaturamentoServicos.h"
+#include "billing/gui/TfrmFechamentoRequisicoes.h"
+#include "db/Statement.h"
+#include "support/ProgramaGuiTest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The demo database with its month of open requisitions; the administrator works from the menus.
+class ProcessosMensaisGuiTest : public ProgramaGuiTest {
+protected:
+    static void SetUpTestSuite() { criaBancoDemo(8, 30); }
+    static void TearDownTestSuite() { removeBancoDemo(); }
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(abreSplash());
+        ASSERT_NO_FATAL_FAILURE(login("admin"));
+    }
+    void TearDown() override { fechaSessao(); }
+
+    qint64 conta(const QString& sql) {
+        w->IBTransaction.commitRetaining(); // what the processes committed, seen afresh
+        Statement q(w->IBTransaction, sql);
+        q.execute();
+        const qint64 n = q.fetch() ? q.asInt64(0) : -1;
+        q.close();
+        return n;
+    }
+
+    template <typename Form> Form* abre(const QString& nome) {
+        QAction* item = w->findChild<QAction*>(QStringLiteral("mi_") + nome);
+        EXPECT_NE(item, nullptr) << nome.toStdString();
+        if (!item)
+            return nullptr;
+        item->trigger();
+        return qobject_cast<Form*>(w->formularioAberto(nome));
+    }
+
+    // Presses "&Confirmar" with the answer to its question; returns the messages shown.
+    QStringList confirma(QPushButton* botao, Dialogs::Answer resposta) {
+        dialogs.clear();
+        dialogs.script(resposta);
+        botao->click();
+        return dialogs.texts();
+    }
+};
+
+TEST_F(ProcessosMensaisGuiTest, AMonthIsClosedBilledCancelledAndBilledAgainFromTheMenus) {
+    const qint64 abertas = conta("select count(*) from mov_requisicao where id_resumo_req is null");
+    ASSERT_GT(abertas, 0);
+
+    auto* fechamento = abre<TfrmFechamentoRequisicoes>("frmFechamentoRequisicoes");
+    ASSERT_NE(fechamento, nullptr);
+    EXPECT_EQ(fechamento->btnConfirmar->text(), "&Confirmar");
+    EXPECT_EQ(fechamento->deFinal->date(), QDate::currentDate());
+    EXPECT_EQ(fechamento->dblcCodigo->currentText(), "<todos>");
+    EXPECT_EQ(confirma(fechamento->btnConfirmar, Dialogs::Answer::No).size(), 1); // the question only
+    EXPECT_EQ(conta("select count(*) from mov_requisicao where id_resumo_req is null"), abertas);
+    EXPECT_EQ(confirma(fechamento->btnConfirmar, Dialogs::Answer::Yes).last(),
+              "Fechamento realizado com sucesso!");
+    EXPECT_EQ(conta("select count(*) from mov_requisicao where id_resumo_req is null"), 0);
+    fechamento->btnFechar->click();
+
+    auto* faturamento = abre<TfrmFaturamentoServicos>("frmFaturamentoServicos");
+    ASSERT_NE(faturamento, nullptr);
+    EXPECT_EQ(confirma(faturamento->btnConfirmar, Dialogs::Answer::Yes).last(),
+              "Faturamento realizado com sucesso!");
+    const qint64 linhas = conta("select count(*) from mov_resumo_fat");
+    EXPECT_GT(linhas, 0);
+    faturamento->btnFechar->click();
+
+    // Customers closing at the month's end were billed last month's competence.
+    const QString competencia =
+        Competencia{QDate::currentDate().month(), QDate::currentDate().year()}.anterior().texto();
+    auto* cancelamento = abre<TfrmCancelamentoFaturamento>("frmCancelamentoFaturamento");
+    ASSERT_NE(cancelamento, nullptr);
+    cancelamento->meMesAno->setText("13/2019");
+    dialogs.clear();
+    emit cancelamento->meMesAno->editingFinished();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Selecione um mês/ano válido."});
+    cancelamento->meMesAno->setText(competencia);
+    emit cancelamento->meMesAno->editingFinished();
+    EXPECT_EQ(cancelamento->deInicial->date().toString("MM/yyyy"), competencia);
+    EXPECT_EQ(cancelamento->deInicial->date().day(), 1);
+    EXPECT_EQ(confirma(cancelamento->btnConfirmar, Dialogs::Answer::Yes).last(),
+              "Cancelamento realizado com sucesso!");
+    const Competencia c = Competencia::deTexto(competencia);
+    EXPECT_EQ(
+        conta(QStringLiteral("select count(*) from mov_resumo_fat where no_mes_fec = %1 and no_ano_fec = %2")
+                  .arg(c.mes)
+                  .arg(c.ano)),
+        0);
+    cancelamento->btnFechar->click();
+
+    faturamento = abre<TfrmFaturamentoServicos>("frmFaturamentoServicos");
+    ASSERT_NE(faturamento, nullptr);
+    EXPECT_EQ(confirma(faturamento->btnConfirmar, Dialogs::Answer::Yes).last(),
+              "Faturamento realizado com sucesso!");
+    EXPECT_EQ(conta("select count(*) from mov_resumo_fat"), linhas);
+}
+
+} // namespace
