@@ -279,7 +279,7 @@ const Service kServices[] = {
     {"0007", "Manutenção Técnica", "HORA", 2, 1200000, "Serviços de manutenção técnica em equipamentos"},
     {"0008", "Locação de Software", "MES", 0, 1499000, "Locação de software de gestão de impressão"},
 };
-enum ServiceIndex { PB = 0, Colour = 1, A3 = 2, Rental = 4, Scan = 5 };
+enum ServiceIndex { PB = 0, Colour = 1, A3 = 2, Rental = 4, Scan = 5, Maintenance = 6 };
 
 struct Site {
     int id;
@@ -312,6 +312,7 @@ public:
         for (int i = 0; i < m_opt.customers; ++i)
             customer(i + 1);
         machines();
+        requisitions();
         products();
         const QList<DemoLogin> logins = users();
         agenda();
@@ -713,6 +714,46 @@ private:
                     row["DT_DESATIVACAO"] = activated.addDays(m_rnd.between(1, activated.daysTo(m_today)));
             }
             eq.insert(row);
+        }
+    }
+
+    // Requisitions --------------------------------------------------------------------------------
+
+    // Some customers are charged technicians' hours (two decimals allowed), and a few requisitions
+    // of the last weeks are still open, so that entry and search have something to show. A random
+    // sequence of its own leaves the rest of the demo as it was.
+    void requisitions() {
+        Random rnd(m_opt.seed + 12);
+        TableWriter req(m_tr, "MOV_REQUISICAO", "ID_REQUISICAO");
+        TableWriter lines(m_tr, "MOV_REQUISICAO_SERV", "ID_REQUISICAO_SERV");
+        const QStringList requesters = {"Ana Paula", "Carlos", "Fernanda", "Recepção", "Marcos Vinícius"};
+        for (const Customer& c : std::as_const(m_customers)) {
+            int hours = 0;
+            if (rnd.chance(35)) {
+                const qint64 price = kServices[Maintenance].price * rnd.between(90, 110) / 100;
+                hours = m_prices.insert({{"ID_CLIENTE", c.id},
+                                         {"ID_SERVICO", m_serviceIds[Maintenance]},
+                                         {"CD_SERVICO", "MT01"},
+                                         {"NM_SERVICO", QString::fromUtf8("Manutenção (horas)")},
+                                         {"PC_NORMAL", money(price, 4)}});
+            }
+            if (!rnd.chance(40))
+                continue;
+            for (int n = rnd.between(1, 3); n > 0; --n) {
+                const int id = req.insert({{"ID_PESSOA", c.id},
+                                           {"ID_END_PESSOA", rnd.pick(c.sites).id},
+                                           {"ID_SETOR_PESSOA", rnd.pick(c.sectors)},
+                                           {"NM_SOLICITANTE", rnd.pick(requesters)},
+                                           {"DT_REQUISICAO", m_today.addDays(-rnd.between(0, 30))},
+                                           {"NO_REQUISICAO", rnd.digits(6)}});
+                lines.insert({{"ID_REQUISICAO", id},
+                              {"ID_SERVICO_CLI", c.pbService},
+                              {"QT_SERVICO", money(rnd.between(50, 2000) * 100, 2)}});
+                if (hours && rnd.chance(50))
+                    lines.insert({{"ID_REQUISICAO", id},
+                                  {"ID_SERVICO_CLI", hours},
+                                  {"QT_SERVICO", money(rnd.between(2, 16) * 25, 2)}});
+            }
         }
     }
 

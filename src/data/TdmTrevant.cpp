@@ -565,17 +565,14 @@ void TdmTrevant::defineLookups() {
        "Sede");
     lk(IBQ_Mov_Equip_Leitura, "lkSetor", T, 30, "ID_SETOR_PESSOA", IBQ_Cad_Setor, "ID_SETOR_PESSOA",
        "NM_SETOR", "Setor");
-    lk(IBQ_Cad_Equip, "lkCodCliente", T, 15, "ID_CLIENTE", IBQ_Pessoas, "ID_PESSOA", "CD_PESSOA");
-    lk(IBQ_Cad_Equip, "lkNomeCliente", T, 40, "ID_CLIENTE", IBQ_Pessoas, "ID_PESSOA", "NM_PESQUISA");
-    lk(IBQ_Cad_Equip, "lksede", T, 2, "ID_END_PESSOA", IBQ_EnderecosPessoas, "ID_END_PESSOA", "CD_SEDE");
-    lk(IBQ_Cad_Equip, "lkNomeSetor", T, 30, "ID_SETOR_PESSOA", IBQ_CadastroSetoresPessoa, "ID_SETOR_PESSOA",
-       "NM_SETOR");
-    lk(IBQ_Cad_Equip, "lkCodSetor", T, 3, "ID_SETOR_PESSOA", IBQ_CadastroSetoresPessoa, "ID_SETOR_PESSOA",
-       "CD_SETOR");
-    lk(IBQ_Mov_Requisicao, "lkCodCliente", T, 15, "ID_PESSOA", IBQ_Pessoas, "ID_PESSOA", "CD_PESSOA",
-       "Código do Cliente");
-    lk(IBQ_Mov_Requisicao, "lkNomeCliente", T, 40, "ID_PESSOA", IBQ_Pessoas, "ID_PESSOA", "NM_PESQUISA",
-       "Nome do Cliente");
+    // The machines' and requisitions' lists name every row's site and sector, not only those of the
+    // customer the customer form shows; their customers come from the lookup module's list.
+    lk(IBQ_Cad_Equip, "lksede", T, 2, "ID_END_PESSOA", IBQ_Cad_End_Pessoa, "ID_END_PESSOA", "CD_SEDE",
+       "Sede");
+    lk(IBQ_Cad_Equip, "lkCodSetor", T, 3, "ID_SETOR_PESSOA", IBQ_Cad_Setor, "ID_SETOR_PESSOA", "CD_SETOR",
+       "Código Setor");
+    lk(IBQ_Cad_Equip, "lkNomeSetor", T, 30, "ID_SETOR_PESSOA", IBQ_Cad_Setor, "ID_SETOR_PESSOA", "NM_SETOR",
+       "Nome Setor");
     lk(IBQ_Mov_Requisicao, "lkSede", T, 2, "ID_END_PESSOA", IBQ_Cad_End_Pessoa, "ID_END_PESSOA", "CD_SEDE",
        "Sede");
     lk(IBQ_Mov_Requisicao, "lkCodSetor", T, 3, "ID_SETOR_PESSOA", IBQ_Cad_Setor, "ID_SETOR_PESSOA",
@@ -593,7 +590,8 @@ void TdmTrevant::defineLookups() {
 }
 
 void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
-    if (m_listasLigadas || IBQ_Pessoas.isActive() || IBQ_Tabela_Precos.isActive())
+    if (m_listasLigadas || IBQ_Pessoas.isActive() || IBQ_Tabela_Precos.isActive() ||
+        IBQ_Cad_Equip.isActive() || IBQ_Mov_Requisicao.isActive())
         return;
     IBQ_Pessoas.addLookupField(QStringLiteral("lkSituacao"), ColumnType::VarChar,
                                QStringLiteral("ID_ST_CLIENTE"), &lookUp.IBQ_SituacaoCliente,
@@ -601,6 +599,16 @@ void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
     IBQ_Pessoas.addLookupField(QStringLiteral("lkRepresentante"), ColumnType::VarChar,
                                QStringLiteral("ID_REPRESENTANTE"), &lookUp.IBQ_Representante,
                                QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), 40);
+    const auto cliente = [&lookUp](Dataset& ds, const char* chave) {
+        ds.addLookupField(QStringLiteral("lkCodCliente"), ColumnType::VarChar, QLatin1String(chave),
+                          &lookUp.IBQ_Cliente, QStringLiteral("ID_PESSOA"), QStringLiteral("CD_PESSOA"), 15)
+            .setDisplayLabel(QString::fromUtf8("Código do Cliente"));
+        ds.addLookupField(QStringLiteral("lkNomeCliente"), ColumnType::VarChar, QLatin1String(chave),
+                          &lookUp.IBQ_Cliente, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), 40)
+            .setDisplayLabel(QStringLiteral("Nome do Cliente"));
+    };
+    cliente(IBQ_Cad_Equip, "ID_CLIENTE");
+    cliente(IBQ_Mov_Requisicao, "ID_PESSOA");
     IBQ_Tabela_Precos
         .addLookupField(QStringLiteral("lkServico"), ColumnType::VarChar, QStringLiteral("ID_SERVICO"),
                         &lookUp.IBQ_Servico, QStringLiteral("ID_SERVICO"), QStringLiteral("NM_SERVICO"), 80)

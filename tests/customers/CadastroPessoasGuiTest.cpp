@@ -109,11 +109,11 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
     TfrmCadastroPessoas* form = abre();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->NomeDataSet->isEmpty());
-    // The contact and address buttons of the first page stay hidden; no price table form yet.
+    // The contact and address buttons of the first page stay hidden; the price table is offered.
     EXPECT_TRUE(form->btnFonesContatos->isHidden());
     EXPECT_TRUE(form->BtnEndereco->isHidden());
     EXPECT_FALSE(form->btnSetores->isHidden());
-    EXPECT_TRUE(form->btnPrecos->isHidden());
+    EXPECT_FALSE(form->btnPrecos->isHidden());
 
     w->bttIncluirClick();
     ASSERT_EQ(form->NomeDataSet->state(), DatasetState::Insert);

@@ -5,6 +5,7 @@
 #include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/DatabaseSetup.h"
+#include "db/Statement.h"
 #include "framework/ScriptedDialogs.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
@@ -93,6 +94,15 @@ protected:
         administrador = nullptr;
         trevant = nullptr;
         lookUp = nullptr;
+    }
+
+    // The first column of the first row, read in the program's transaction (null when none).
+    QVariant valor(const QString& sql) {
+        Statement q(w->IBTransaction, sql);
+        q.execute();
+        const QVariant v = q.fetch() ? q.value(0) : QVariant();
+        q.close();
+        return v;
     }
 
     ScriptedDialogs dialogs;

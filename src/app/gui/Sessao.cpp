@@ -2,6 +2,7 @@
 
 #include "TfrmLocalIni.h"
 #include "TfrmSplash.h"
+#include "billing/gui/Requisicoes.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
 #include "customers/gui/SatelitesCliente.h"
@@ -10,6 +11,7 @@
 #include "data/TDmAdministrador.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
+#include "equipment/gui/Equipamentos.h"
 #include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -18,6 +20,8 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     registraTelasAdministracao(&m_guards);
     instalaAgenda();
     instalaCadastroPessoas();
+    instalaEquipamentos();
+    instalaRequisicoes();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);

@@ -1,0 +1,10 @@
+#include "billing/gui/Requisicoes.h"
+
+#include "billing/gui/TfrmCadastroRequisicoes.h"
+#include "shell/gui/TfrmMenuPrincipal.h"
+
+void instalaRequisicoes() {
+    TfrmMenuPrincipal::registraFormulario(QStringLiteral("frmCadastroRequisicoes"), [](TfrmMenuPrincipal& p) {
+        return new TfrmCadastroRequisicoes(p);
+    });
+}

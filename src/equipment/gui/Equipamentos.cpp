@@ -1,0 +1,14 @@
+#include "equipment/gui/Equipamentos.h"
+
+#include "equipment/gui/TfrmCadastroEquipamentos.h"
+#include "equipment/gui/TfrmCadastroTabelaPrecos.h"
+#include "shell/gui/TfrmMenuPrincipal.h"
+
+void instalaEquipamentos() {
+    TfrmMenuPrincipal::registraFormulario(
+        QStringLiteral("frmCadastroEquipamentos"),
+        [](TfrmMenuPrincipal& p) { return new TfrmCadastroEquipamentos(p); });
+    TfrmMenuPrincipal::registraFormulario(
+        QStringLiteral("frmCadastroTabelaPrecos"),
+        [](TfrmMenuPrincipal& p) { return new TfrmCadastroTabelaPrecos(p); });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/gui/TfrmCadastroPadrao.h"
+
+class DBEdit;
+class DBLookupComboBox;
+class ListasCliente;
+class QLabel;
+
+// The current customer's price table: its services with normal price, franchise and excess price,
+// and the site and sector charged with the franchise complement. Opened from the customer form,
+// which waits disabled until it closes.
+class TfrmCadastroTabelaPrecos : public TfrmCadastroPadrao {
+    Q_OBJECT
+public:
+    explicit TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    ~TfrmCadastroTabelaPrecos() override;
+
+    DBEdit* DBEdit6; // the excess price
+    QLabel* lblTpContrato;
+    DBLookupComboBox* RxDBLookupCombo1; // site of the franchise complement
+    DBLookupComboBox* RxDBLookupCombo2; // its sector
+    DBLookupComboBox* RxDBLookupCombo3; // base service
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CopiaServicoBase();
+    QWidget* verificaFranquia(QWidget* controle);
+
+    std::unique_ptr<ListasCliente> m_listas;
+};
