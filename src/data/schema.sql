@@ -781,6 +781,10 @@ CREATE DESCENDING INDEX MOV_LOG_ATUALIZACAO_DESC ON MOV_LOG_ATUALIZACAO (ID_LOG_
 CREATE DESCENDING INDEX SIS_FORMULARIO_DESC ON SIS_FORMULARIO (ID_FORM);
 CREATE DESCENDING INDEX SIS_COMPONENTE_DESC ON SIS_COMPONENTE (ID_COMPONENTE);
 
+-- A machine's readings in date order (the readings list), and its latest one before a date.
+CREATE INDEX MOV_EQUIP_LEITURA_EQUIP ON MOV_EQUIP_LEITURA (ID_EQUIP, DT_LEITURA);
+CREATE DESCENDING INDEX MOV_EQUIP_LEITURA_EQUIP_DESC ON MOV_EQUIP_LEITURA (ID_EQUIP, DT_LEITURA);
+
 -- The error window shows a duplicate as the index name without its last five characters, "_"
 -- read as a space: CODIGO_DO_EQUIPAMENTO_UNQ1 -> "CODIGO DO EQUIPAMENTO já cadastrado!". So each
 -- name is the description of its fields plus a five-character suffix. Codes are how users pick a
