@@ -3,6 +3,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "equipment/ImportaLeituras.h"
 #include "equipment/LeituraEquipamentosRules.h"
 #include "framework/ScriptedDialogs.h"
 #include "shell/RecordActions.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 namespace {
 
@@ -421,6 +425,101 @@ TEST_F(Leituras, SaveIsOneUnitOfWork) {
     EXPECT_EQ(conta("mov_equip_leitura"), 0);
     EXPECT_EQ(banco("select id_setor_pessoa from cad_equip where id_equip = 1").toInt(), 1);
     t.rollback();
+}
+
+// A month's readings from a file, each line through the same rules.
+class Importacao : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), ""); }
+
+    ImportaLeituras::Resultado importa(const QByteArray& conteudo, bool simulacao = false) {
+        QFile f(dir.filePath("leituras.csv"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        saida.clear();
+        erros.clear();
+        QTextStream out(&saida), err(&erros);
+        ImportaLeituras::Opcoes o;
+        o.simulacao = simulacao;
+        o.hoje = [] { return kHoje; };
+        const auto r = ImportaLeituras::importa(db.connection(), f.fileName(), o, out, err);
+        out.flush();
+        err.flush();
+        return r;
+    }
+    QVariant banco(const QString& sql) { return scalar(db.connection(), sql); }
+
+    TestDatabase db;
+    QTemporaryDir dir;
+    QString saida, erros;
+};
+
+const QByteArray kArquivo = "Equipamento;Data;Digital;Analogico;Considerada\n"
+                            "EQ1;10/12/2026;1200;;900\n"
+                            "EQ4;10/12/2026;100;;\n"
+                            "EQ2;10/12/2026;;1500;\n"
+                            "EQ3;10/12/2026;700;;\n";
+
+TEST_F(Importacao, GoodLinesAreSavedAndARefusedOneWritesNothing) {
+    const auto r = importa(kArquivo);
+    EXPECT_TRUE(r.arquivoLegivel);
+    EXPECT_EQ(r.importadas, 3);
+    EXPECT_EQ(r.recusadas, 1);
+    EXPECT_EQ(saida, QString::fromUtf8("linha 2: ok\n"
+                                       "linha 3: Para este equipamento, o campo Cliente é obrigatório.\n"
+                                       "linha 4: ok\n"
+                                       "linha 5: ok\n"
+                                       "3 importadas, 1 recusadas\n"));
+    // The file's considered quantity stands; the analogue machine bills its analogue counter.
+    EXPECT_EQ(
+        banco("select list(id_equip || ':' || qt_considerada || ':' || coalesce(id_requisicao, 0), ' ') from "
+              "(select * from mov_equip_leitura order by id_equip)")
+            .toString(),
+        "1:900:1 2:1500:2 3:0:0");
+    EXPECT_EQ(
+        banco("select list(qt_servico, ' ') from (select * from mov_requisicao_serv order by id_requisicao)")
+            .toString(),
+        "900.00 1500.00");
+
+    // The same file again: every machine was read on that day already.
+    const auto denovo = importa(kArquivo);
+    EXPECT_EQ(denovo.importadas, 0);
+    EXPECT_EQ(denovo.recusadas, 4);
+    EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 3);
+}
+
+TEST_F(Importacao, DryRunReportsTheSameAndWritesNothing) {
+    const auto r = importa(kArquivo, true);
+    EXPECT_EQ(r.importadas, 3);
+    EXPECT_EQ(r.recusadas, 1);
+    EXPECT_TRUE(
+        saida.endsWith(QString::fromUtf8("3 importadas, 1 recusadas\nNada foi gravado (--dry-run).\n")));
+    EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 0);
+    EXPECT_EQ(banco("select count(*) from mov_requisicao").toInt(), 0);
+}
+
+TEST_F(Importacao, AFileWithoutAColumnOrUnreadableImportsNothing) {
+    const auto r = importa("equipamento,digital,analogico\nEQ1,100,\n");
+    EXPECT_FALSE(r.arquivoLegivel);
+    EXPECT_EQ(erros.trimmed(),
+              QString::fromUtf8("Falta no arquivo %1 a coluna: data").arg(dir.filePath("leituras.csv")));
+    EXPECT_TRUE(saida.isEmpty());
+
+    // Commas, quotes and bad values of a line are that line's refusal only.
+    const auto virgulas =
+        importa("equipamento,data,digital,analogico\n\"EQ1\",10/12/2026,12x,\nEQ9,10/12/2026,1,\n"
+                "EQ1,31/02/2026,1,\n");
+    EXPECT_EQ(virgulas.recusadas, 3);
+    EXPECT_EQ(saida, QString::fromUtf8("linha 2: Valor inválido na coluna digital: \"12x\".\n"
+                                       "linha 3: Equipamento não cadastrado: \"EQ9\".\n"
+                                       "linha 4: Data da Leitura inválida.\n"
+                                       "0 importadas, 3 recusadas\n"));
+
+    QTextStream out(&saida), err(&erros);
+    EXPECT_FALSE(
+        ImportaLeituras::importa(db.connection(), dir.filePath("nenhum.csv"), {}, out, err).arquivoLegivel);
+    EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 0);
 }
 
 } // namespace
