@@ -173,8 +173,8 @@ void BM_ImportaLeituras(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_InsereLeituras_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImportaLeituras)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsereLeituras_Floor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ImportaLeituras)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

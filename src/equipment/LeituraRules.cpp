@@ -118,7 +118,6 @@ struct LeituraRules::Impl {
     Transaction& t;
     Contexto ctx;
     std::map<int, std::unique_ptr<Statement>> sts;
-    int savepoints = 0;
 
     Impl(Transaction& tr, Contexto c) : t(tr), ctx(std::move(c)) {}
 
@@ -214,19 +213,19 @@ struct LeituraRules::Impl {
             f();
             return;
         }
-        const QString nome = QStringLiteral("VELMORA_LEITURA_%1").arg(++savepoints);
-        executeImmediate(t, QStringLiteral("SAVEPOINT ") + nome);
+        // Never nested: one name serves, and the statements are prepared once.
+        st(60, "SAVEPOINT VELMORA_LEITURA").execute();
         try {
             f();
         } catch (...) {
             try {
-                executeImmediate(t, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
+                st(61, "ROLLBACK TO SAVEPOINT VELMORA_LEITURA").execute();
             } catch (...) {
                 // The original error is the one worth reporting.
             }
             throw;
         }
-        executeImmediate(t, QStringLiteral("RELEASE SAVEPOINT ") + nome);
+        st(62, "RELEASE SAVEPOINT VELMORA_LEITURA").execute();
     }
 };
 
@@ -257,6 +256,10 @@ LeituraRules::Equipamento LeituraRules::equipamentoPorCodigo(const QString& cdEq
 }
 
 bool LeituraRules::AtualizaQuantidades(Leitura& l) {
+    return atualiza(l, equipamento(l.ID_EQUIP), d->diaFechamento(l.ID_CLIENTE));
+}
+
+bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento) {
     // The latest other reading of the machine before this one's date. A reading not yet stored has
     // no key: 0 excludes nothing.
     Statement& s = d->st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
@@ -283,7 +286,6 @@ bool LeituraRules::AtualizaQuantidades(Leitura& l) {
     // Without a previous reading there is no previous date either (an edit may have lost it).
     l.DT_LEITURA_ANTERIOR = anterior.isEmpty() ? QVariant() : anterior[2];
 
-    const Equipamento e = equipamento(l.ID_EQUIP);
     const qint64 produzida = e.tipo() == 2   ? l.QT_DIGITAL.toLongLong()
                              : e.tipo() == 3 ? l.QT_ANALOGICO.toLongLong()
                                              : inteiro(l.QT_CONSIDERADA);
@@ -310,8 +312,7 @@ bool LeituraRules::AtualizaQuantidades(Leitura& l) {
     l.PC_ACIMA_CM = QVariant::fromValue(v.valorAcima);
     l.VL_FIXO_MES = QVariant::fromValue(e.fixoMes.rescaled(2));
     if (!l.DT_LEITURA.isNull()) {
-        const auto [mes, ano] =
-            LeituraCalculo::Competencia(l.DT_LEITURA.toDate(), d->diaFechamento(l.ID_CLIENTE));
+        const auto [mes, ano] = LeituraCalculo::Competencia(l.DT_LEITURA.toDate(), diaFechamento);
         l.NO_MES_FEC = mes;
         l.NO_ANO_FEC = ano;
     }
@@ -322,8 +323,8 @@ LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
     Dialogs& dialogs = Dialogs::instance();
     const QDate data = l.DT_LEITURA.toDate();
     const QDate hoje = d->hoje();
-    if (data.isValid() && !l.ID_CLIENTE.isNull()) {
-        const int fecha = d->diaFechamento(l.ID_CLIENTE);
+    const int fecha = d->diaFechamento(l.ID_CLIENTE);
+    if (data.isValid()) {
         if (fecha > 0 && LeituraCalculo::DiaDiferenteFechamento(data, fecha))
             dialogs.warning(
                 QString::fromUtf8("O dia da leitura está diferente do dia do fechamento do cliente !"));
@@ -381,7 +382,7 @@ LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
     if (data < hoje.addDays(-60))
         dialogs.information(QStringLiteral("Verifique a Data da Leitura."));
 
-    AtualizaQuantidades(l);
+    atualiza(l, e, fecha);
     l.ID_SERVICO_CLI = e.ID_SERVICO_CLI;
 
     Gravacao g;

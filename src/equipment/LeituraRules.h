@@ -117,6 +117,8 @@ public:
     static QString mensagemFechada();
 
 private:
+    bool atualiza(Leitura& l, const Equipamento& e, int diaFechamento);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

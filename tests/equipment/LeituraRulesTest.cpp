@@ -210,7 +210,10 @@ TEST_F(Leituras, SuccessiveReadingsOfADigitalMachine) {
     EXPECT_EQ(leitura(segunda, "NO_ANTER_DIGITAL QT_DIGITAL QT_CONSIDERADA DT_LEITURA_ANTERIOR NO_MES_FEC"),
               "99850|270|270|2026-11-10|12");
     EXPECT_EQ(requisicao(segunda), "1/1/1/2026-12-11 10=270.00");
-    EXPECT_EQ(conta("mov_requisicao"), 2);
+    // Nothing printed since: the requisition is still there, with a line of nothing.
+    EXPECT_EQ(le(1, {2026, 12, 12}, 120), QStringList({kDiaDiferente}));
+    EXPECT_EQ(requisicao(atual()), "1/1/1/2026-12-12 10=0.00");
+    EXPECT_EQ(conta("mov_requisicao"), 3);
 }
 
 TEST_F(Leituras, CounterTypeDecidesTheConsideredQuantityAndTheRequisition) {
