@@ -790,6 +790,10 @@ CREATE INDEX MOV_RESUMO_REQ_NO_FATURA ON MOV_RESUMO_REQ (NO_FATURA);
 CREATE INDEX MOV_RESUMO_REQ_DT_REQUISICAO ON MOV_RESUMO_REQ (DT_REQUISICAO);
 CREATE INDEX MOV_RESUMO_FAT_COMPETENCIA ON MOV_RESUMO_FAT (NO_ANO_FEC, NO_MES_FEC);
 
+-- A machine's readings in date order (the readings list), and its latest one before a date.
+CREATE INDEX MOV_EQUIP_LEITURA_EQUIP ON MOV_EQUIP_LEITURA (ID_EQUIP, DT_LEITURA);
+CREATE DESCENDING INDEX MOV_EQUIP_LEITURA_EQUIP_DESC ON MOV_EQUIP_LEITURA (ID_EQUIP, DT_LEITURA);
+
 -- The error window shows a duplicate as the index name without its last five characters, "_"
 -- read as a space: CODIGO_DO_EQUIPAMENTO_UNQ1 -> "CODIGO DO EQUIPAMENTO já cadastrado!". So each
 -- name is the description of its fields plus a five-character suffix. Codes are how users pick a

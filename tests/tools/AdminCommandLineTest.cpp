@@ -1,9 +1,13 @@
 // velmora-admin as the person at the console uses it: the real program, its output and exit codes.
 
 #include "data/IniFile.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -56,7 +60,7 @@ TEST(AdminCommandLine, HelpListsEveryCommandAndEachCommandExplainsItself) {
     EXPECT_TRUE(help.err.isEmpty());
     EXPECT_TRUE(help.out.contains("Exit codes:"));
     const QStringList commands = listedCommands(help.out);
-    for (const char* expected : {"create-db", "stats", "server-settings"})
+    for (const char* expected : {"create-db", "stats", "server-settings", "import-readings"})
         EXPECT_TRUE(commands.contains(expected)) << expected;
 
     const AdminRun man = admin({"--man"});
@@ -178,3 +182,62 @@ TEST(AdminCommandLine, ServerSettingsWritesNothingWhenItCannotDoItRight) {
 }
 
 } // namespace
+
+namespace {
+
+// A readings file as a collection tool writes it, for the one machine of the database below.
+AdminRun importa(const QString& banco, const QByteArray& conteudo, const QStringList& opcoes = {}) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("leituras.csv"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    return admin(QStringList{"import-readings", banco, f.fileName()} + opcoes);
+}
+
+} // namespace
+
+TEST(AdminCommandLine, ImportReadingsExitCodeSaysWhatBecameOfTheFile) {
+    TestDatabase db;
+    {
+        Transaction t(db.connection());
+        for (const char* sql :
+             {"insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
+              "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) values "
+              "(1, "
+              "'Alfa', 'C1', 'Alfa Ltda', 30)",
+              "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, "
+              "CD_SEDE, "
+              "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
+              "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, "
+              "'001', "
+              "'Geral')",
+              "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Copia')",
+              "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+              "PC_NORMAL) values (10, 1, 1, 'PB01', 'Copias', 0.03)",
+              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, "
+              "ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO) values (1, 'EQ1', 'Xerox', 'X1', 1, 1, 1, "
+              "10, 2)"})
+            executeImmediate(t, sql);
+        t.commit();
+    }
+    // The program opens the file itself.
+    db.connection().close();
+    const QByteArray hoje = QDate::currentDate().toString("dd/MM/yyyy").toLatin1();
+
+    const AdminRun vazia = importa(db.path(), "equipamento;data;digital\nEQ1;" + hoje + ";100\n");
+    EXPECT_EQ(vazia.exitCode, 2);
+    EXPECT_TRUE(vazia.err.contains("analogico")) << vazia.err.toStdString();
+
+    const AdminRun ensaio =
+        importa(db.path(), "equipamento;data;digital;analogico\nEQ1;" + hoje + ";100;\n", {"--dry-run"});
+    EXPECT_EQ(ensaio.exitCode, 0) << ensaio.err.toStdString();
+    const AdminRun boa = importa(db.path(), "equipamento;data;digital;analogico\nEQ1;" + hoje + ";100;\n");
+    EXPECT_EQ(boa.exitCode, 0) << boa.err.toStdString();
+    EXPECT_TRUE(boa.out.endsWith("linha 2: ok\n1 importadas, 0 recusadas\n")) << boa.out.toStdString();
+
+    const AdminRun repetida =
+        importa(db.path(), "equipamento;data;digital;analogico\nEQ1;" + hoje + ";200;\n");
+    EXPECT_EQ(repetida.exitCode, 1);
+    EXPECT_TRUE(repetida.out.contains("0 importadas, 1 recusadas")) << repetida.out.toStdString();
+}

@@ -2,6 +2,7 @@
 
 #include "equipment/gui/TfrmCadastroEquipamentos.h"
 #include "equipment/gui/TfrmCadastroTabelaPrecos.h"
+#include "equipment/gui/TfrmLeituraEquipamentos.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 void instalaEquipamentos() {
@@ -11,4 +12,7 @@ void instalaEquipamentos() {
     TfrmMenuPrincipal::registraFormulario(
         QStringLiteral("frmCadastroTabelaPrecos"),
         [](TfrmMenuPrincipal& p) { return new TfrmCadastroTabelaPrecos(p); });
+    TfrmMenuPrincipal::registraFormulario(QStringLiteral("frmLeituraEquipamentos"), [](TfrmMenuPrincipal& p) {
+        return new TfrmLeituraEquipamentos(p);
+    });
 }

@@ -7,6 +7,7 @@
 int createDb(const AdminArgs& args);
 int stats(const AdminArgs& args);
 int serverSettings(const AdminArgs& args);
+int importReadings(const AdminArgs& args);
 
 namespace {
 
@@ -154,6 +155,25 @@ const QList<AdminCommand>& adminCommands() {
                                "transaction.") +
                 processHelp(),
             .handler = ProcessCommands::cancelBilling,
+        },
+        {
+            .name = QStringLiteral("import-readings"),
+            .arguments = {QStringLiteral("PATH"), QStringLiteral("FILE")},
+            .options = {{QStringLiteral("dry-run"), QString(),
+                         QStringLiteral("Checks every line and reports, writing nothing.")}},
+            .summary = QStringLiteral("Imports meter readings from a collection tool's file."),
+            .help = QStringLiteral(
+                "Saves each line of FILE as a new meter reading of the database file PATH, through the same "
+                "rules as the readings form, with the machine's customer, site and sector. FILE is UTF-8 "
+                "text with a header line and ';' (or ',') between columns, found by name: equipamento (the "
+                "machine's code), data (dd/mm/yyyy), digital and analogico (either may be empty) and, "
+                "optionally, considerada (the quantity to bill; the produced one when absent).\n\n"
+                "Each accepted line is committed with its requisition; a refused line writes nothing. The "
+                "machine's placement is never changed. It prints \"linha N: ok\" or \"linha N: \" and the "
+                "reason per line, warnings as \"linha N: aviso: ...\", then the totals. Exit status 0 when "
+                "every line was imported, 1 when some line was refused, 2 when the file cannot be read or a "
+                "column is missing."),
+            .handler = importReadings,
         },
     };
     return commands;

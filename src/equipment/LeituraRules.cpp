@@ -1,0 +1,512 @@
+#include "equipment/LeituraRules.h"
+
+#include "data/AdicionaID.h"
+#include "dataset/Abort.h"
+#include "dataset/DatasetBase.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/Dialogs.h"
+
+#include <map>
+
+// ---- Leitura ----
+
+const std::vector<Leitura::Coluna>& Leitura::colunas() {
+#define COLUNA(c)                                                                                            \
+    { #c, &Leitura::c }
+    static const std::vector<Coluna> todas = {
+        COLUNA(ID_EQUIP_LEITURA),    COLUNA(ID_EQUIP),           COLUNA(DT_LEITURA),
+        COLUNA(ID_CLIENTE),          COLUNA(ID_END_PESSOA),      COLUNA(ID_SETOR_PESSOA),
+        COLUNA(NO_ANTER_DIGITAL),    COLUNA(NO_CONTA_DIGITAL),   COLUNA(QT_DIGITAL),
+        COLUNA(NO_ANTER_ANALOGICO),  COLUNA(NO_CONTA_ANALOGICO), COLUNA(QT_ANALOGICO),
+        COLUNA(DT_LEITURA_ANTERIOR), COLUNA(QT_CONSIDERADA),     COLUNA(ID_REQUISICAO),
+        COLUNA(ID_SERVICO_CLI),      COLUNA(NO_MES_FEC),         COLUNA(NO_ANO_FEC),
+        COLUNA(VL_DENTRO_CM),        COLUNA(VL_ACIMA_CM),        COLUNA(PC_DENTRO_CM),
+        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),
+    };
+#undef COLUNA
+    return todas;
+}
+
+Leitura Leitura::de(const DatasetBase& ds) {
+    Leitura l;
+    for (const Coluna& c : colunas())
+        if (const Field* f = ds.findField(QLatin1String(c.nome)))
+            l.*c.membro = f->value();
+    return l;
+}
+
+void Leitura::para(DatasetBase& ds) const {
+    for (const Coluna& c : colunas())
+        if (Field* f = ds.findField(QLatin1String(c.nome)); f && f->value() != this->*c.membro)
+            f->setValue(this->*c.membro);
+}
+
+// ---- arithmetic ----
+
+namespace LeituraCalculo {
+
+qint64 QuantidadeProduzida(const QVariant& atual, qint64 anterior) {
+    if (atual.isNull())
+        return 0;
+    const qint64 d = atual.toLongLong() - anterior;
+    if (d >= 0)
+        return d;
+    qint64 volta = 1;
+    for (int i = QString::number(anterior).size(); i > 0; --i)
+        volta *= 10;
+    return d + volta;
+}
+
+std::pair<int, int> Competencia(const QDate& data, int diaFechamento) {
+    if (data.day() > diaFechamento || diaFechamento == 30)
+        return {data.month(), data.year()};
+    const QDate anterior = data.addMonths(-1);
+    return {anterior.month(), anterior.year()};
+}
+
+bool DiaDiferenteFechamento(const QDate& data, int diaFechamento) {
+    const int dia = diaFechamento == 30 ? data.daysInMonth() : diaFechamento;
+    return data.day() != dia;
+}
+
+Valores DentroAcima(qint64 considerada, qint64 ciclo, const Decimal& custoDentro, const Decimal& custoAcima) {
+    Valores v;
+    v.dentro = std::min(ciclo, considerada);
+    v.acima = considerada - v.dentro;
+    v.valorDentro = (Decimal::fromInt(v.dentro) * custoDentro).rescaled(2);
+    v.valorAcima = (Decimal::fromInt(v.acima) * custoAcima).rescaled(2);
+    return v;
+}
+
+} // namespace LeituraCalculo
+
+// ---- rules over the database ----
+
+namespace {
+
+const QString kAvisoIstema = QStringLiteral("Aviso do istema"); // the system's own caption
+
+[[noreturn]] void recusa(const QString& texto, const QString& titulo = Dialogs::defaultCaption()) {
+    Dialogs::instance().error(texto, titulo);
+    throw Abort();
+}
+
+qint64 inteiro(const QVariant& v) {
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+bool vazioOuZero(const QVariant& v) {
+    return v.isNull() || v.toLongLong() == 0;
+}
+
+// Both empty counts as equal.
+bool iguais(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toLongLong() == b.toLongLong();
+}
+
+const char* const kColunasEquip =
+    "select id_equip, id_cliente, id_end_pessoa, id_setor_pessoa, id_servico_cli, "
+    "id_mod_contrato, qt_producao_mes, vl_dentro_cm, vl_acima_cm, vl_fixo_mes "
+    "from cad_equip where ";
+
+} // namespace
+
+struct LeituraRules::Impl {
+    Transaction& t;
+    Contexto ctx;
+    std::map<int, std::unique_ptr<Statement>> sts;
+
+    Impl(Transaction& tr, Contexto c) : t(tr), ctx(std::move(c)) {}
+
+    // The statement of slot `n`, prepared on first use.
+    Statement& st(int n, const char* sql) {
+        auto& s = sts[n];
+        if (!s) {
+            s = std::make_unique<Statement>(t, QString::fromUtf8(sql));
+            s->prepare();
+        }
+        return *s;
+    }
+    QDate hoje() const { return ctx.hoje ? ctx.hoje() : QDate::currentDate(); }
+    qint64 chave(const QString& tabela, const QString& coluna) {
+        if (!t.inTransaction())
+            t.start();
+        return ctx.novaChave ? ctx.novaChave(tabela) : AdicionaID(t, tabela, coluna);
+    }
+    // One select row as values; empty when none.
+    QVariantList linha(Statement& s) {
+        if (!t.inTransaction())
+            t.start();
+        s.execute();
+        QVariantList v;
+        if (s.fetch())
+            for (int i = 0; i < s.columnCount(); ++i)
+                v << s.value(i);
+        s.close();
+        return v;
+    }
+    void executa(Statement& s) {
+        if (!t.inTransaction())
+            t.start();
+        s.execute();
+    }
+
+    Equipamento equipamento(Statement& s) {
+        const QVariantList v = linha(s);
+        Equipamento e;
+        if (v.isEmpty())
+            return e;
+        e.existe = true;
+        e.ID_EQUIP = v[0];
+        e.ID_CLIENTE = v[1];
+        e.ID_END_PESSOA = v[2];
+        e.ID_SETOR_PESSOA = v[3];
+        e.ID_SERVICO_CLI = v[4];
+        e.ID_MOD_CONTRATO = v[5];
+        e.ciclo = inteiro(v[6]);
+        e.custoDentro = Decimal::fromVariant(v[7]);
+        e.custoAcima = Decimal::fromVariant(v[8]);
+        e.fixoMes = Decimal::fromVariant(v[9]);
+        return e;
+    }
+
+    int diaFechamento(const QVariant& cliente) {
+        if (cliente.isNull())
+            return 0;
+        Statement& s = st(1, "select no_dia_fecha from cad_pessoa where id_pessoa = :id");
+        s.setParam(QStringLiteral("id"), cliente);
+        const QVariantList v = linha(s);
+        return v.isEmpty() ? 0 : static_cast<int>(inteiro(v[0]));
+    }
+
+    // The requisition's state: absent, open or closed.
+    enum class Situacao { Ausente, Aberta, Fechada };
+    Situacao situacao(const QVariant& requisicao) {
+        if (requisicao.isNull())
+            return Situacao::Ausente;
+        Statement& s = st(2, "select id_resumo_req from mov_requisicao where id_requisicao = :id");
+        s.setParam(QStringLiteral("id"), requisicao);
+        const QVariantList v = linha(s);
+        return v.isEmpty() ? Situacao::Ausente : v[0].isNull() ? Situacao::Aberta : Situacao::Fechada;
+    }
+
+    // Deletes an open requisition (its lines go with it); refuses a closed one.
+    void apagaRequisicao(const QVariant& requisicao) {
+        if (requisicao.isNull())
+            return;
+        Statement& s =
+            st(3, "delete from mov_requisicao where id_requisicao = :id and id_resumo_req is null");
+        s.setParam(QStringLiteral("id"), requisicao);
+        executa(s);
+        if (s.rowsAffected() == 0 && situacao(requisicao) == Situacao::Fechada)
+            recusa(mensagemFechada(), kAvisoIstema);
+    }
+
+    // Runs `f` as all or nothing inside the caller's transaction.
+    template <typename F> void unidade(F f) {
+        if (!t.inTransaction())
+            t.start();
+        if (!ctx.savepoint) {
+            f();
+            return;
+        }
+        // Never nested: one name serves, and the statements are prepared once.
+        st(60, "SAVEPOINT VELMORA_LEITURA").execute();
+        try {
+            f();
+        } catch (...) {
+            try {
+                st(61, "ROLLBACK TO SAVEPOINT VELMORA_LEITURA").execute();
+            } catch (...) {
+                // The original error is the one worth reporting.
+            }
+            throw;
+        }
+        st(62, "RELEASE SAVEPOINT VELMORA_LEITURA").execute();
+    }
+};
+
+LeituraRules::LeituraRules(Transaction& transaction) : LeituraRules(transaction, Contexto()) {}
+
+LeituraRules::LeituraRules(Transaction& transaction, Contexto contexto)
+    : d(std::make_unique<Impl>(transaction, std::move(contexto))) {}
+
+LeituraRules::~LeituraRules() = default;
+
+QString LeituraRules::mensagemFechada() {
+    return QString::fromUtf8(
+        "Este lançamento não pode ser alterado nem excluido pois já foi feito o fechamento deste período");
+}
+
+LeituraRules::Equipamento LeituraRules::equipamento(const QVariant& idEquip) {
+    if (idEquip.isNull())
+        return {};
+    Statement& s = d->st(10, (QByteArray(kColunasEquip) + "id_equip = :id").constData());
+    s.setParam(QStringLiteral("id"), idEquip);
+    return d->equipamento(s);
+}
+
+LeituraRules::Equipamento LeituraRules::equipamentoPorCodigo(const QString& cdEquip) {
+    Statement& s = d->st(11, (QByteArray(kColunasEquip) + "cd_equip = :cd").constData());
+    s.setParam(QStringLiteral("cd"), cdEquip);
+    return d->equipamento(s);
+}
+
+bool LeituraRules::AtualizaQuantidades(Leitura& l) {
+    return atualiza(l, equipamento(l.ID_EQUIP), d->diaFechamento(l.ID_CLIENTE));
+}
+
+bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento) {
+    // The latest other reading of the machine before this one's date. A reading not yet stored has
+    // no key: 0 excludes nothing.
+    Statement& s = d->st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
+                             "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
+                             "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura < :dt_leitura "
+                             "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
+    s.setParam(QStringLiteral("id_equip"), l.ID_EQUIP.isNull() ? QVariant(0) : l.ID_EQUIP);
+    s.setParam(QStringLiteral("id_equip_leitura"),
+               l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
+    s.setParam(QStringLiteral("dt_leitura"), l.DT_LEITURA);
+    const QVariantList anterior = d->linha(s);
+    // The produced quantity the considered one was last set from.
+    const QVariant digitalAntes = l.QT_DIGITAL;
+    const QVariant analogicoAntes = l.QT_ANALOGICO;
+    const qint64 pd = anterior.isEmpty() ? 0 : inteiro(anterior[0]);
+    const qint64 pa = anterior.isEmpty() ? 0 : inteiro(anterior[1]);
+
+    l.QT_DIGITAL = LeituraCalculo::QuantidadeProduzida(l.NO_CONTA_DIGITAL, pd);
+    l.NO_ANTER_DIGITAL = pd;
+    l.QT_ANALOGICO = LeituraCalculo::QuantidadeProduzida(l.NO_CONTA_ANALOGICO, pa);
+    l.NO_ANTER_ANALOGICO = pa;
+    if (l.ID_EQUIP.isNull())
+        return true;
+    // Without a previous reading there is no previous date either (an edit may have lost it).
+    l.DT_LEITURA_ANTERIOR = anterior.isEmpty() ? QVariant() : anterior[2];
+
+    const qint64 produzida = e.tipo() == 2   ? l.QT_DIGITAL.toLongLong()
+                             : e.tipo() == 3 ? l.QT_ANALOGICO.toLongLong()
+                                             : inteiro(l.QT_CONSIDERADA);
+    const QVariant seguia = e.tipo() == 2 ? digitalAntes : e.tipo() == 3 ? analogicoAntes : QVariant();
+    bool manteve = false;
+    // A considered quantity that still is the produced one follows it without a question: only one
+    // the user typed is worth asking about.
+    if (l.QT_CONSIDERADA.isNull() || (!seguia.isNull() && iguais(l.QT_CONSIDERADA, seguia))) {
+        l.QT_CONSIDERADA = produzida;
+    } else if (l.QT_CONSIDERADA.toLongLong() != produzida) {
+        if (Dialogs::instance().question(
+                QString::fromUtf8("A Quantidade Considerada não confere com a Quantidade Produzida.\n"
+                                  "Deseja atualizar a Quantidade Considerada ?")))
+            l.QT_CONSIDERADA = produzida;
+        else
+            manteve = true;
+    }
+
+    const LeituraCalculo::Valores v =
+        LeituraCalculo::DentroAcima(l.QT_CONSIDERADA.toLongLong(), e.ciclo, e.custoDentro, e.custoAcima);
+    l.VL_DENTRO_CM = QVariant::fromValue(e.custoDentro.rescaled(8));
+    l.VL_ACIMA_CM = QVariant::fromValue(e.custoAcima.rescaled(8));
+    l.PC_DENTRO_CM = QVariant::fromValue(v.valorDentro);
+    l.PC_ACIMA_CM = QVariant::fromValue(v.valorAcima);
+    l.VL_FIXO_MES = QVariant::fromValue(e.fixoMes.rescaled(2));
+    if (!l.DT_LEITURA.isNull()) {
+        const auto [mes, ano] = LeituraCalculo::Competencia(l.DT_LEITURA.toDate(), diaFechamento);
+        l.NO_MES_FEC = mes;
+        l.NO_ANO_FEC = ano;
+    }
+    return !manteve;
+}
+
+LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
+    Dialogs& dialogs = Dialogs::instance();
+    const QDate data = l.DT_LEITURA.toDate();
+    const QDate hoje = d->hoje();
+    const int fecha = d->diaFechamento(l.ID_CLIENTE);
+    if (data.isValid()) {
+        if (fecha > 0 && LeituraCalculo::DiaDiferenteFechamento(data, fecha))
+            dialogs.warning(
+                QString::fromUtf8("O dia da leitura está diferente do dia do fechamento do cliente !"));
+    }
+    if (l.ID_EQUIP.isNull())
+        recusa(QStringLiteral("Selecione o Equipamento."));
+    const Equipamento e = equipamento(l.ID_EQUIP);
+    if (!e.existe)
+        recusa(QStringLiteral("Selecione o Equipamento."));
+    if (e.ID_SERVICO_CLI.isNull())
+        recusa(QString::fromUtf8("O equipamento informado não possui serviço."));
+    if (!data.isValid())
+        recusa(QString::fromUtf8("Data da Leitura inválida."));
+    if (data > hoje)
+        recusa(QString::fromUtf8("Data da Leitura inválida."));
+    if (l.NO_CONTA_ANALOGICO.isNull() && l.NO_CONTA_DIGITAL.isNull())
+        recusa(QString::fromUtf8("O campo Leitura Atual é obrigatório."));
+    if (inteiro(l.NO_CONTA_ANALOGICO) < 0 || inteiro(l.NO_CONTA_DIGITAL) < 0)
+        recusa(QString::fromUtf8("A Leitura Atual não pode ser negativa."));
+    if (e.geraRequisicao()) {
+        // The requisition is the customer's: without one no billing ever finds it, and a site,
+        // sector or service of another customer would bill the wrong one.
+        if (vazioOuZero(l.ID_CLIENTE))
+            recusa(QString::fromUtf8("Para este equipamento, o campo Cliente é obrigatório."));
+        if (vazioOuZero(l.ID_END_PESSOA))
+            recusa(QString::fromUtf8("Para este equipamento, o campo Sede é obrigatório."));
+        if (vazioOuZero(l.ID_SETOR_PESSOA))
+            recusa(QString::fromUtf8("Para este equipamento, o campo Setor é obrigatório."));
+        Statement& s = d->st(30, "select (select id_pessoa from cad_end_pessoa where id_end_pessoa = :sede), "
+                                 "(select id_pessoa from cad_setor_pessoa where id_setor_pessoa = :setor), "
+                                 "(select id_cliente from cad_servico_cli where id_servico_cli = :servico) "
+                                 "from rdb$database");
+        s.setParam(QStringLiteral("sede"), l.ID_END_PESSOA);
+        s.setParam(QStringLiteral("setor"), l.ID_SETOR_PESSOA);
+        s.setParam(QStringLiteral("servico"), e.ID_SERVICO_CLI);
+        const QVariantList donos = d->linha(s);
+        if (!iguais(donos.value(0), l.ID_CLIENTE))
+            recusa(QString::fromUtf8("A sede informada não pertence ao cliente informado."));
+        if (!iguais(donos.value(1), l.ID_CLIENTE))
+            recusa(QString::fromUtf8("O setor informado não pertence ao cliente informado."));
+        if (!iguais(donos.value(2), l.ID_CLIENTE))
+            recusa(QString::fromUtf8("O serviço do equipamento não pertence ao cliente informado."));
+    }
+    if (nova) {
+        // Production up to the latest reading is already billed; one dated on or before it would be
+        // billed twice.
+        Statement& s = d->st(31, "select first 1 dt_leitura from mov_equip_leitura where id_equip = :id "
+                                 "order by id_equip desc, dt_leitura desc");
+        s.setParam(QStringLiteral("id"), l.ID_EQUIP);
+        const QVariantList ultima = d->linha(s);
+        if (!ultima.isEmpty() && !ultima[0].isNull() && data <= ultima[0].toDate())
+            recusa(QString::fromUtf8(
+                "A Data da Leitura é inválida pois já existe um lançamento com data igual ou posterior."));
+    }
+    if (data < hoje.addDays(-60))
+        dialogs.information(QStringLiteral("Verifique a Data da Leitura."));
+
+    atualiza(l, e, fecha);
+    l.ID_SERVICO_CLI = e.ID_SERVICO_CLI;
+
+    Gravacao g;
+    g.nova = nova;
+    if (!nova)
+        g.requisicaoAntiga = l.ID_REQUISICAO;
+    l.ID_REQUISICAO =
+        e.geraRequisicao()
+            ? QVariant(d->chave(QStringLiteral("MOV_REQUISICAO"), QStringLiteral("ID_REQUISICAO")))
+            : QVariant();
+
+    const auto pergunta = [&](const QVariant& informado, const QVariant& cadastro, const char* texto) {
+        return !iguais(informado, cadastro) &&
+               dialogs.question(QString::fromUtf8(texto), Dialogs::defaultCaption(), Dialogs::Button::No);
+    };
+    g.moveCliente = pergunta(l.ID_CLIENTE, e.ID_CLIENTE,
+                             "O cliente informado é diferente da tabela de equipamentos. Deseja atualizar "
+                             "para esse novo cliente ?");
+    g.moveSede = pergunta(l.ID_END_PESSOA, e.ID_END_PESSOA,
+                          "A sede informada é diferente da tabela de equipamentos. Deseja atualizar para "
+                          "essa nova sede ?");
+    g.moveSetor = pergunta(l.ID_SETOR_PESSOA, e.ID_SETOR_PESSOA,
+                           "O setor informado é diferente da tabela de equipamentos. Deseja atualizar para "
+                           "esse novo setor ?");
+    return g;
+}
+
+void LeituraRules::Grava(const Leitura& l, const Gravacao& g) {
+    d->unidade([&] {
+        d->apagaRequisicao(g.requisicaoAntiga);
+        if (!l.ID_REQUISICAO.isNull()) {
+            Statement& cab = d->st(40, "insert into mov_requisicao (id_requisicao, id_pessoa, id_end_pessoa, "
+                                       "id_setor_pessoa, dt_requisicao) values (:id, :pessoa, :sede, :setor, "
+                                       ":data)");
+            cab.setParam(QStringLiteral("id"), l.ID_REQUISICAO);
+            cab.setParam(QStringLiteral("pessoa"), l.ID_CLIENTE);
+            cab.setParam(QStringLiteral("sede"), l.ID_END_PESSOA);
+            cab.setParam(QStringLiteral("setor"), l.ID_SETOR_PESSOA);
+            cab.setParam(QStringLiteral("data"), l.DT_LEITURA);
+            d->executa(cab);
+            Statement& serv = d->st(41, "insert into mov_requisicao_serv (id_requisicao_serv, id_requisicao, "
+                                        "id_servico_cli, qt_servico) values (:chave, :id, :servico, :qt)");
+            serv.setParam(QStringLiteral("chave"), d->chave(QStringLiteral("MOV_REQUISICAO_SERV"),
+                                                            QStringLiteral("ID_REQUISICAO_SERV")));
+            serv.setParam(QStringLiteral("id"), l.ID_REQUISICAO);
+            serv.setParam(QStringLiteral("servico"), l.ID_SERVICO_CLI);
+            serv.setParam(QStringLiteral("qt"),
+                          QVariant::fromValue(Decimal::fromInt(inteiro(l.QT_CONSIDERADA)).rescaled(2)));
+            d->executa(serv);
+        }
+
+        QStringList nomes;
+        for (const Leitura::Coluna& c : Leitura::colunas())
+            nomes << QLatin1String(c.nome);
+        Statement* linha;
+        if (g.nova) {
+            static const QByteArray ins =
+                QStringLiteral("insert into mov_equip_leitura (%1) values (:%2)")
+                    .arg(nomes.join(QStringLiteral(", ")), nomes.join(QStringLiteral(", :")))
+                    .toUtf8();
+            linha = &d->st(42, ins.constData());
+        } else {
+            QStringList sets;
+            for (const QString& n : nomes.mid(1))
+                sets << n + QStringLiteral(" = :") + n;
+            static const QByteArray upd =
+                (QStringLiteral("update mov_equip_leitura set ") + sets.join(QStringLiteral(", ")) +
+                 QStringLiteral(" where ID_EQUIP_LEITURA = :ID_EQUIP_LEITURA"))
+                    .toUtf8();
+            linha = &d->st(43, upd.constData());
+        }
+        for (const Leitura::Coluna& c : Leitura::colunas())
+            linha->setParam(QLatin1String(c.nome), l.*c.membro);
+        d->executa(*linha);
+        if (linha->rowsAffected() == 0)
+            recusa(QString::fromUtf8("Este registro foi excluído por outro usuário."));
+
+        // The machine now stands where the reading says, when the user said so.
+        const struct {
+            bool move;
+            int slot;
+            const char* sql;
+            const QVariant& valor;
+        } movimentos[] = {
+            {g.moveCliente, 44, "update cad_equip set id_cliente = :valor where id_equip = :id",
+             l.ID_CLIENTE},
+            {g.moveSede, 45, "update cad_equip set id_end_pessoa = :valor where id_equip = :id",
+             l.ID_END_PESSOA},
+            {g.moveSetor, 46, "update cad_equip set id_setor_pessoa = :valor where id_equip = :id",
+             l.ID_SETOR_PESSOA},
+        };
+        for (const auto& m : movimentos) {
+            if (!m.move)
+                continue;
+            Statement& s = d->st(m.slot, m.sql);
+            s.setParam(QStringLiteral("valor"), m.valor);
+            s.setParam(QStringLiteral("id"), l.ID_EQUIP);
+            d->executa(s);
+        }
+    });
+}
+
+void LeituraRules::VerificaFechada(const Leitura& l) {
+    if (d->situacao(l.ID_REQUISICAO) == Impl::Situacao::Fechada)
+        recusa(mensagemFechada(), kAvisoIstema);
+}
+
+void LeituraRules::Exclui(const Leitura& l) {
+    VerificaFechada(l);
+    if (!l.ID_EQUIP.isNull() && !l.DT_LEITURA.isNull()) {
+        Statement& s =
+            d->st(50, "select first 1 id_equip_leitura from mov_equip_leitura where id_equip = :id "
+                      "and dt_leitura > :data");
+        s.setParam(QStringLiteral("id"), l.ID_EQUIP);
+        s.setParam(QStringLiteral("data"), l.DT_LEITURA);
+        if (!d->linha(s).isEmpty())
+            Dialogs::instance().warning(QString::fromUtf8("Existem leituras deste equipamento com datas "
+                                                          "posteriores. \nAtualize as suas quantidades "
+                                                          "produzidas."));
+    }
+    d->unidade([&] {
+        Statement& s = d->st(51, "delete from mov_equip_leitura where id_equip_leitura = :id");
+        s.setParam(QStringLiteral("id"), l.ID_EQUIP_LEITURA);
+        d->executa(s);
+        d->apagaRequisicao(l.ID_REQUISICAO);
+    });
+}

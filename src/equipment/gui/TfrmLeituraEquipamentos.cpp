@@ -1,0 +1,171 @@
+#include "equipment/gui/TfrmLeituraEquipamentos.h"
+
+#include "data/TdmLookUp.h"
+#include "data/TdmTrevant.h"
+#include "dataset/Abort.h"
+#include "equipment/LeituraEquipamentosRules.h"
+#include "equipment/gui/Vincula.h"
+#include "framework/dbcontrols/DBDateEdit.h"
+#include "framework/dbcontrols/DBEdit.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(TfrmMenuPrincipal& principal, QWidget* parent)
+    : TfrmCadastroPadrao(principal, parent),
+      m_rules(std::make_unique<LeituraEquipamentosRules>(dmTrevant->IBQ_Mov_Equip_Leitura)) {
+    setObjectName(QStringLiteral("frmLeituraEquipamentos"));
+    setWindowTitle(QStringLiteral("Leitura dos Contadores"));
+    NomeDataSet = &dmTrevant->IBQ_Mov_Equip_Leitura;
+    ListasCliente& listas = m_rules->listas;
+    DataSource* dsCliente = fonte(&listas.IBQ_Cliente, "dsCliente", this);
+    DataSource* dsSede = fonte(&listas.IBQ_Sede, "dsSede", this);
+    DataSource* dsSetor = fonte(&listas.IBQ_Setor, "dsSetor", this);
+    DataSource* dsEquipamento = fonte(&dmLookUp->IBQ_Equipamento, "dsEquipamento", this);
+    m_fontesDasRegras = {dsCliente, dsSede, dsSetor};
+
+    auto* pagina = new QVBoxLayout(tsFicha);
+    auto* dados = new QFormLayout;
+    pagina->addLayout(dados);
+    DBEdt_leitura = vincula(new DBDateEdit(tsFicha), "DBEdt_leitura", dsPadrao, "DT_LEITURA");
+    dados->addRow(QStringLiteral("Data da Leitura"), DBEdt_leitura);
+    RxDBLookupCombo3 = combo(tsFicha, "RxDBLookupCombo3", dsPadrao, "ID_EQUIP", dsEquipamento, "ID_EQUIP",
+                             "CD_EQUIP", QStringLiteral("<nenhum>"));
+    dados->addRow(QStringLiteral("Equipamento"), RxDBLookupCombo3);
+    RxDBLookupCombo1 = combo(tsFicha, "RxDBLookupCombo1", dsPadrao, "ID_CLIENTE", dsCliente, "ID_PESSOA",
+                             "CD_PESSOA", QStringLiteral("<nenhum>"));
+    RxDBLookupCombo2 = combo(tsFicha, "RxDBLookupCombo2", dsPadrao, "ID_CLIENTE", dsCliente, "ID_PESSOA",
+                             "NM_PESQUISA", QStringLiteral("<nenhum>"));
+    auto* cliente = new QHBoxLayout;
+    cliente->addWidget(RxDBLookupCombo1, 1);
+    cliente->addWidget(RxDBLookupCombo2, 3);
+    dados->addRow(QStringLiteral("Cliente"), cliente);
+    RxDBLookupCombo4 = combo(tsFicha, "RxDBLookupCombo4", dsPadrao, "ID_END_PESSOA", dsSede, "ID_END_PESSOA",
+                             "CD_SEDE;NM_LOGRADOURO;DS_NUMERO", QStringLiteral("<nenhuma>"));
+    dados->addRow(QStringLiteral("Sede"), RxDBLookupCombo4);
+    RxDBLookupCombo5 = combo(tsFicha, "RxDBLookupCombo5", dsPadrao, "ID_SETOR_PESSOA", dsSetor,
+                             "ID_SETOR_PESSOA", "CD_SETOR;NM_SETOR", QStringLiteral("<nenhum>"));
+    RxDBLookupCombo5->setDisplayAllFields(true);
+    dados->addRow(QStringLiteral("Setor"), RxDBLookupCombo5);
+
+    auto* contadores = new QGroupBox(QStringLiteral("Contadores"), tsFicha);
+    auto* grade = new QGridLayout(contadores);
+    const auto somenteLeitura = [](DBEdit* e) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    int coluna = 1;
+    for (const char* titulo : {"Anterior", "Leitura Atual", "Qtde Produzida"})
+        grade->addWidget(new QLabel(QString::fromUtf8(titulo), contadores), 0, coluna++);
+    grade->addWidget(new QLabel(QStringLiteral("Contador Digital"), contadores), 1, 0);
+    grade->addWidget(
+        somenteLeitura(vincula(new DBEdit(contadores), "DBEAnter_Digital", dsPadrao, "NO_ANTER_DIGITAL")), 1,
+        1);
+    DBEConta_Digital = vincula(new DBEdit(contadores), "DBEConta_Digital", dsPadrao, "NO_CONTA_DIGITAL");
+    grade->addWidget(DBEConta_Digital, 1, 2);
+    DBEQt_Digital = somenteLeitura(vincula(new DBEdit(contadores), "DBEQt_Digital", dsPadrao, "QT_DIGITAL"));
+    grade->addWidget(DBEQt_Digital, 1, 3);
+    grade->addWidget(new QLabel(QString::fromUtf8("Contador Analógico"), contadores), 2, 0);
+    grade->addWidget(
+        somenteLeitura(vincula(new DBEdit(contadores), "DBEAnter_Analogico", dsPadrao, "NO_ANTER_ANALOGICO")),
+        2, 1);
+    DBEConta_Analogico =
+        vincula(new DBEdit(contadores), "DBEConta_Analogico", dsPadrao, "NO_CONTA_ANALOGICO");
+    grade->addWidget(DBEConta_Analogico, 2, 2);
+    DBEQt_Analogico =
+        somenteLeitura(vincula(new DBEdit(contadores), "DBEQt_Analogico", dsPadrao, "QT_ANALOGICO"));
+    grade->addWidget(DBEQt_Analogico, 2, 3);
+    pagina->addWidget(contadores);
+
+    auto* resultado = new QFormLayout;
+    DBEQt_Considerada = vincula(new DBEdit(tsFicha), "DBEQt_Considerada", dsPadrao, "QT_CONSIDERADA");
+    resultado->addRow(QStringLiteral("Quantidade Considerada"), DBEQt_Considerada);
+    resultado->addRow(
+        QStringLiteral("Data da Leitura Anterior"),
+        somenteLeitura(vincula(new DBDateEdit(tsFicha), "DBEdt_Anterior", dsPadrao, "DT_LEITURA_ANTERIOR")));
+    pagina->addLayout(resultado);
+
+    BtnAtualizarLeituras = new QPushButton(QStringLiteral("Atualizar Qtdes Produzidas"), tsFicha);
+    BtnAtualizarLeituras->setObjectName(QStringLiteral("BtnAtualizarLeituras"));
+    connect(BtnAtualizarLeituras, &QPushButton::clicked, this,
+            &TfrmLeituraEquipamentos::BtnAtualizarLeiturasClick);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnAtualizarLeituras);
+    pagina->addLayout(botoes);
+    pagina->addStretch();
+
+    adicionaGrade({{QStringLiteral("DT_LEITURA"), {}},
+                   {QStringLiteral("lkCodCliente"), {}},
+                   {QStringLiteral("lkNomeCliente"), {}},
+                   {QStringLiteral("lkSede"), {}},
+                   {QStringLiteral("lkSetor"), {}},
+                   {QStringLiteral("NO_ANTER_DIGITAL"), {}},
+                   {QStringLiteral("NO_CONTA_DIGITAL"), {}},
+                   {QStringLiteral("QT_DIGITAL"), {}},
+                   {QStringLiteral("NO_ANTER_ANALOGICO"), {}},
+                   {QStringLiteral("NO_CONTA_ANALOGICO"), {}},
+                   {QStringLiteral("QT_ANALOGICO"), {}},
+                   {QStringLiteral("DT_LEITURA_ANTERIOR"), {}},
+                   {QStringLiteral("QT_CONSIDERADA"), {}}});
+    resize(640, 520);
+}
+
+TfrmLeituraEquipamentos::~TfrmLeituraEquipamentos() {
+    for (DataSource* ds : m_fontesDasRegras)
+        ds->setDataset(nullptr);
+}
+
+// The machines, the customers' lists and the lookups of the list page: rows added elsewhere
+// meanwhile show. The customers the list names come from the shared customer dataset, which the
+// customer form may be showing: opened, never moved.
+void TfrmLeituraEquipamentos::reabreListas() {
+    for (Dataset* ds :
+         {&dmLookUp->IBQ_Equipamento, &dmTrevant->IBQ_Cad_End_Pessoa, &dmTrevant->IBQ_Cad_Setor}) {
+        ds->close();
+        ds->open();
+    }
+    if (!dmTrevant->IBQ_Pessoas.isActive())
+        dmTrevant->IBQ_Pessoas.open();
+    m_rules->AbreListas();
+}
+
+void TfrmLeituraEquipamentos::FormShow() {
+    NomeDataSet = &dmTrevant->IBQ_Mov_Equip_Leitura;
+    reabreListas();
+    TfrmCadastroPadrao::FormShow();
+}
+
+void TfrmLeituraEquipamentos::FormActivate() {
+    TfrmCadastroPadrao::FormActivate();
+    if (PermissaoAcesso && !NomeDataSet->isEditing())
+        reabreListas();
+}
+
+bool TfrmLeituraEquipamentos::FormClose() {
+    if (!TfrmCadastroPadrao::FormClose())
+        return false;
+    // After the base has given the dataset its own handlers back; the controls let go first.
+    for (DataSource* ds : m_fontesDasRegras)
+        ds->setDataset(nullptr);
+    m_fontesDasRegras.clear();
+    m_rules.reset();
+    return true;
+}
+
+void TfrmLeituraEquipamentos::BtnAtualizarLeiturasClick() {
+    // Typed values reach the reading first.
+    for (DBEdit* e : findChildren<DBEdit*>())
+        if (e->hasFocus())
+            e->updateRecord();
+    try {
+        m_rules->AtualizaQuantidades();
+    } catch (const Abort&) {
+    }
+}
