@@ -15,6 +15,10 @@
 #include "framework/dbcontrols/DBMemo.h"
 #include "framework/dbcontrols/DBNavigator.h"
 #include "framework/dbcontrols/DBRadioGroup.h"
+#include "reports/TfrmRelCadastroPessoas.h"
+#include "reports/engine/gui/ReportPreview.h"
+#include "reports/gui/TfrmImpressaoEnvelope.h"
+#include "reports/gui/TfrmImpressaoEnvelopeNovo.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 #include <QDesktopServices>
@@ -142,6 +146,7 @@ TfrmCadastroPessoas::TfrmCadastroPessoas(TfrmMenuPrincipal& principal, QWidget* 
     montaCenarioAtual();
     montaCenarioProposto();
     montaLista();
+    montaImpressao();
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl1->widget(index) == tabCenarioAtual)
@@ -1167,4 +1172,108 @@ bool TfrmCadastroPessoas::eventFilter(QObject* watched, QEvent* event) {
 void instalaCadastroPessoas() {
     TfrmMenuPrincipal::registraFormulario(
         NomeFormulario, [](TfrmMenuPrincipal& principal) { return new TfrmCadastroPessoas(principal); });
+}
+
+// ---- printing ----
+
+void TfrmCadastroPessoas::montaImpressao() {
+    auto* pl = static_cast<QHBoxLayout*>(Panel1->layout());
+    btnCadastro = botao(QStringLiteral("btnCadastro"), QStringLiteral("&Imprimir Cadastro"), Panel1);
+    Btn_ImprimirEtiqueta =
+        botao(QStringLiteral("Btn_ImprimirEtiqueta"), QStringLiteral("Imprimir Etiqueta"), Panel1);
+    btnImprimeEnvelope =
+        botao(QStringLiteral("btnImprimeEnvelope"), QStringLiteral("Imprimir Envelope"), Panel1);
+    pl->insertWidget(2, btnCadastro);
+    pl->addWidget(Btn_ImprimirEtiqueta);
+    pl->addWidget(btnImprimeEnvelope);
+    connect(btnCadastro, &QPushButton::clicked, this, &TfrmCadastroPessoas::btnCadastroClick);
+    connect(Btn_ImprimirEtiqueta, &QPushButton::clicked, this,
+            &TfrmCadastroPessoas::Btn_ImprimirEtiquetaClick);
+    connect(btnImprimeEnvelope, &QPushButton::clicked, this, &TfrmCadastroPessoas::btnImprimeEnvelopeClick);
+    connect(edtRazaoSocial, &QLineEdit::textChanged, this, &TfrmCadastroPessoas::BotoesImpressao);
+    BotoesImpressao();
+}
+
+void TfrmCadastroPessoas::BotoesImpressao() {
+    const bool preenchido = !edtNomeFantasia->text().isEmpty() && !edtRazaoSocial->text().isEmpty();
+    btnImprimeEnvelope->setEnabled(preenchido);
+    Btn_ImprimirEtiqueta->setEnabled(preenchido);
+}
+
+EnderecoImpressao TfrmCadastroPessoas::enderecoAtual(const QString& campoNome) const {
+    const auto texto = [](const DataSource* fonte, const char* campo) {
+        const DatasetBase* ds = fonte ? fonte->dataset() : nullptr;
+        if (!ds || !ds->isActive() || ds->isEmpty())
+            return QString();
+        const Field* f = ds->findField(QLatin1String(campo));
+        return f ? f->asString().trimmed() : QString();
+    };
+    EnderecoImpressao e;
+    e.nome = texto(dsPadrao, campoNome.toLatin1().constData());
+    e.contato = texto(dsFonesGrid, "NM_CONTATO");
+    e.logradouro = texto(dsEnderecosGrid, "NM_LOGRADOURO");
+    e.numero = texto(dsEnderecosGrid, "DS_NUMERO");
+    e.complemento = texto(dsEnderecosGrid, "DS_COMPLEMENTO");
+    e.bairro = texto(dsEnderecosGrid, "NM_BAIRRO");
+    e.cidade = texto(dsEnderecosGrid, "Cidade");
+    e.estado = texto(dsEnderecosGrid, "Estado");
+    const QString cep = texto(dsEnderecosGrid, "NO_CEP");
+    if (!cep.isEmpty())
+        e.cep = FormataCEP(cep);
+    return e;
+}
+
+void TfrmCadastroPessoas::barraImpressao(bool aberta) {
+    for (QAction* a : principal().recordButtons())
+        if (a != principal().bttExcel)
+            a->setVisible(!aberta);
+    setEnabled(!aberta);
+}
+
+void TfrmCadastroPessoas::btnCadastroClick() {
+    const QVariant id = idPessoa();
+    if (id.isNull())
+        return;
+    const DatasetBase& ds = *NomeDataSet;
+    const TfrmRelCadastroPessoas::DadosFormulario dados{
+        ds.fieldByName(QStringLiteral("TP_PESSOA")).asString(),
+        ds.fieldByName(QStringLiteral("NO_CNPJ_CPF")).asString().trimmed(),
+        ds.fieldByName(QStringLiteral("NO_IE_RG")).asString()};
+    TfrmRelCadastroPessoas relatorio(principal().IBTransaction, id.toLongLong(), dados,
+                                     principal().DBImage1->pixmap().toImage());
+    report::ReportPreview::exec(relatorio.prepara(), {}, this);
+}
+
+void TfrmCadastroPessoas::btnImprimeEnvelopeClick() {
+    try {
+        if (!SalvaAntes())
+            return;
+    } catch (const Abort&) {
+        return;
+    }
+    barraImpressao(true);
+    // The dialogs belong to the main window: this form is disabled while they are open.
+    TfrmImpressaoEnvelopeNovo dialogo(principal().DBImage1->pixmap().toImage(), &principal());
+    dialogo.preenche(enderecoAtual(QStringLiteral("NM_PESQUISA")));
+    dialogo.exec();
+    barraImpressao(false);
+}
+
+void TfrmCadastroPessoas::Btn_ImprimirEtiquetaClick() {
+    try {
+        if (!SalvaAntes())
+            return;
+    } catch (const Abort&) {
+        return;
+    }
+    barraImpressao(true);
+    auto* dialogo = new TfrmImpressaoEnvelope(&principal());
+    QPointer<TfrmCadastroPessoas> form(this);
+    dialogo->aoFechar = [form] {
+        if (form)
+            form->barraImpressao(false);
+    };
+    dialogo->show();
+    dialogo->preenche(enderecoAtual(QStringLiteral("NM_PESSOA")));
+    dialogo->modoEtiqueta();
 }

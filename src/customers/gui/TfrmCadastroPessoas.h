@@ -2,6 +2,7 @@
 
 #include "dataset/Dataset.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "reports/EnderecoImpressao.h"
 
 class DBCheckBox;
 class DBDateEdit;
@@ -130,6 +131,16 @@ public:
     QPushButton* btnAlterarEquipamentoProp;
     QPushButton* btnExcluirEquipamentoProp;
 
+    // Printing: the customer sheet, an envelope, a label.
+    QPushButton* btnCadastro;
+    QPushButton* Btn_ImprimirEtiqueta;
+    QPushButton* btnImprimeEnvelope;
+    void btnCadastroClick();
+    void btnImprimeEnvelopeClick();
+    void Btn_ImprimirEtiquetaClick();
+    // Envelope and label follow the two names being filled in.
+    void BotoesImpressao();
+
     void dbCGCCPFEnter();
     void dbCGCCPFExit();
     void DiaFechamentoExit();
@@ -173,6 +184,11 @@ private:
     void montaCenarioAtual();
     void montaCenarioProposto();
     void montaLista();
+    void montaImpressao();
+    // The current customer, contact and address as the print dialogs receive them.
+    EnderecoImpressao enderecoAtual(const QString& campoNome) const;
+    // Hides the record toolbar while a print dialog is open; gives it back after.
+    void barraImpressao(bool aberta);
     // Runs the main window's save when the customer has pending changes; false when refused.
     bool SalvaAntes();
     // Opens a satellite form with this form disabled until it closes.

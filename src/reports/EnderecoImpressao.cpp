@@ -1,0 +1,27 @@
+#include "EnderecoImpressao.h"
+
+QString EnderecoImpressao::linhaLogradouro() const {
+    if (numero.trimmed().isEmpty())
+        return logradouro;
+    return logradouro + QStringLiteral(", N° ") + numero;
+}
+
+QString EnderecoImpressao::linhaBairro() const {
+    if (complemento.trimmed().isEmpty())
+        return bairro;
+    return complemento + QStringLiteral(" - ") + bairro;
+}
+
+QString EnderecoImpressao::linhaCidadeEnvelope() const {
+    return cidade + QStringLiteral(" - ") + estado;
+}
+
+QString EnderecoImpressao::linhaCidadeEtiqueta() const {
+    return cep + QStringLiteral(" - ") + cidade + QStringLiteral(" - ") + estado;
+}
+
+QString FormataCEP(const QString& cep) {
+    if (cep.size() != 8)
+        return cep;
+    return cep.left(5) + u'-' + cep.mid(5);
+}
