@@ -302,3 +302,77 @@ TEST_F(Relatorios, CommercialListsFilterAndCount) {
         EXPECT_FALSE(r.abre(QDate(2019, 4, 1), QDate(2019, 4, 30)));
     }
 }
+
+// Each report written as PDF and read back; VELMORA_PDF_RELATORIOS keeps them in that folder.
+TEST_F(Relatorios, EveryReportAsPdf) {
+    executaSql(tr, u8("update TAB_PARAMETRO set NM_EMPRESA = 'Velmora Serviços de Impressão Ltda'"));
+    QTemporaryDir tmp;
+    const QString pasta = qEnvironmentVariableIsSet("VELMORA_PDF_RELATORIOS")
+                              ? qEnvironmentVariable("VELMORA_PDF_RELATORIOS")
+                              : tmp.path();
+    const auto escreve = [&](const QString& nome, const PageModel& m, const QStringList& esperados) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString arquivo = QDir(pasta).filePath(nome + QStringLiteral(".pdf"));
+        QString erro;
+        ASSERT_TRUE(report::PageRenderer(m).writePdf(arquivo, &erro)) << erro.toStdString();
+        const QString texto = textoDoPdf(arquivo);
+        for (const QString& e : esperados)
+            EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+    };
+    {
+        TfrmRelServicosAoCliente r(tr, Sistema);
+        ASSERT_TRUE(r.abre({10, 2019, 2, {}, {}}));
+        r.lbNomeCliente->text = QStringLiteral("Aurora");
+        r.lbPeriodo->text = u8("21/01/2019 até 20/02/2019");
+        escreve(QStringLiteral("servicos_ao_cliente"), r.prepara(),
+                {u8("Serviços Prestados ao Cliente"), u8("TOTAL DO CLIENTE:"), QStringLiteral("84,00000000"),
+                 u8("Velmora Serviços de Impressão Ltda")});
+    }
+    {
+        TfrmRelServicosPorSemana r(tr, Sistema);
+        ASSERT_TRUE(r.abre(10, QDate(2019, 3, 1), QDate(2019, 3, 31)));
+        r.lbNomeCliente->text = QStringLiteral("Aurora");
+        r.lbPeriodo->text = u8("01/03/2019 até 31/03/2019");
+        escreve(QStringLiteral("servicos_por_semana"), r.prepara(),
+                {u8("Serviços Prestados por Semana"), QStringLiteral("TOTAL GERAL"), QStringLiteral("37,50")});
+    }
+    {
+        TfrmRelatorioResumoProducao r(tr, Sistema);
+        ASSERT_TRUE(r.abre({QDate(2019, 2, 1), QDate(2019, 3, 31), {}, {}}));
+        r.lblCliente->text = QStringLiteral("Cliente: <Todos>");
+        r.lblServico->text = u8("Serviço: <Todos>");
+        r.lblPeriodo->text = QStringLiteral("Período de: 01/02/2019 a 31/03/2019");
+        escreve(QStringLiteral("resumo_producao"), r.prepara(),
+                {u8("Relatório de Resumo de Produção"), QStringLiteral("Total:"), QStringLiteral("99,00")});
+    }
+    {
+        TfrmRelatorioContratoFixo r(tr, pasta);
+        ASSERT_GT(r.preenche({QDate(2016, 3, 1), QDate(2016, 3, 1), {}, {}}), 0);
+        escreve(QStringLiteral("contratos_valor_fixo"), r.prepara(),
+                {u8("Valor da Locação do Software de Contabilização"), QStringLiteral("TOTAL GERAL")});
+    }
+    {
+        TfrmRelatorioClienteProspectado r(tr, Sistema);
+        ASSERT_TRUE(r.abre({{}, {}, false, {}, {}, false, {}, {}}));
+        escreve(QStringLiteral("clientes_prospectados"), r.prepara(),
+                {u8("Relatório de Clientes Prospectados"), u8("Em negociação"), QStringLiteral("000.003")});
+    }
+    {
+        TfrmRelatorioContatoRepresentante r(tr, Sistema, QString());
+        ASSERT_TRUE(r.abre({{}, {}, QDate(2019, 3, 1), QDate(2019, 3, 31)}));
+        escreve(QStringLiteral("contatos_representante"), r.prepara(),
+                {QStringLiteral("Representante: <Todos>"), u8("Apresentação da proposta")});
+    }
+    {
+        TfrmRelatorioContratoConcorrente r(tr, Sistema, QString());
+        ASSERT_TRUE(r.abre({{}, {}, {}, QDate(2019, 1, 1), QDate(2019, 12, 31)}));
+        escreve(QStringLiteral("contratos_concorrentes"), r.prepara(), {QStringLiteral("Copiadora Rival")});
+    }
+    {
+        TfrmRelatorioRenovacaoContrato r(tr, Sistema);
+        r.cabecalho(QDate(2019, 4, 1), QDate(2019, 4, 30), QString());
+        ASSERT_TRUE(r.abre(QDate(2019, 4, 1), QDate(2019, 4, 30)));
+        escreve(QStringLiteral("renovacao_contratos"), r.prepara(),
+                {u8("Relatório de Renovação de Contratos"), QStringLiteral("Quantidade de Contratos: 2")});
+    }
+}
