@@ -10,6 +10,7 @@
 #include "data/TDmAdministrador.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
+#include "reports/gui/Relatorios.h"
 #include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -18,6 +19,7 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     registraTelasAdministracao(&m_guards);
     instalaAgenda();
     instalaCadastroPessoas();
+    instalaRelatorios();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);
