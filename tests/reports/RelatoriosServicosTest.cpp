@@ -333,8 +333,9 @@ TEST_F(Relatorios, EveryReportAsPdf) {
         ASSERT_TRUE(r.abre(10, QDate(2019, 3, 1), QDate(2019, 3, 31)));
         r.lbNomeCliente->text = QStringLiteral("Aurora");
         r.lbPeriodo->text = u8("01/03/2019 até 31/03/2019");
-        escreve(QStringLiteral("servicos_por_semana"), r.prepara(),
-                {u8("Serviços Prestados por Semana"), QStringLiteral("TOTAL GERAL"), QStringLiteral("37,50")});
+        escreve(
+            QStringLiteral("servicos_por_semana"), r.prepara(),
+            {u8("Serviços Prestados por Semana"), QStringLiteral("TOTAL GERAL"), QStringLiteral("37,50")});
     }
     {
         TfrmRelatorioResumoProducao r(tr, Sistema);

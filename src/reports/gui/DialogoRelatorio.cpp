@@ -50,7 +50,8 @@ void DialogoRelatorio::mostra(QWidget* parent, report::PageModel model, bool mod
 
 QString DialogoRelatorio::nomeSistema() const {
     const TfrmSplash* s = principal().frmSplash;
-    return s && !s->windowTitle().isEmpty() ? s->windowTitle() : QStringLiteral("Velmora Serviços de Impressão");
+    return s && !s->windowTitle().isEmpty() ? s->windowTitle()
+                                            : QStringLiteral("Velmora Serviços de Impressão");
 }
 
 std::optional<qint64> DialogoRelatorio::chave(const DBLookupComboBox* combo) {

@@ -11,10 +11,11 @@
 TfrmParRelClienteProspectado::TfrmParRelClienteProspectado(TfrmMenuPrincipal& principal)
     : DialogoRelatorio(principal, QStringLiteral("frmParRelClienteProspectado"),
                        QStringLiteral("Relatório de Clientes Prospectados")) {
-    lkRepresentante = combo("lkRepresentante",
-                            lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                                 "ct_represent = 'S' order by nm_pesquisa")),
-                            QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkRepresentante =
+        combo("lkRepresentante",
+              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
+                                   "ct_represent = 'S' order by nm_pesquisa")),
+              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Representante"), {lkRepresentante});
     chkDtCadastro = new QCheckBox(QStringLiteral("Cadastro de"), pnlParametros);
     chkDtCadastro->setObjectName(QStringLiteral("chkDtCadastro"));
@@ -26,10 +27,11 @@ TfrmParRelClienteProspectado::TfrmParRelClienteProspectado(TfrmMenuPrincipal& pr
     dt_ini_situacao = data("dt_ini_situacao");
     dt_fim_situacao = data("dt_fim_situacao");
     linha(QString(), {chkDtSituacao, dt_ini_situacao, rotulo(QStringLiteral("até")), dt_fim_situacao});
-    lkSituacao = combo("lkSituacao",
-                       lista(QStringLiteral("select id_st_cliente, ds_st_cliente from tab_st_cliente "
-                                            "order by ds_st_cliente")),
-                       QStringLiteral("ID_ST_CLIENTE"), QStringLiteral("DS_ST_CLIENTE"), QStringLiteral("<Todas>"));
+    lkSituacao =
+        combo("lkSituacao",
+              lista(QStringLiteral("select id_st_cliente, ds_st_cliente from tab_st_cliente "
+                                   "order by ds_st_cliente")),
+              QStringLiteral("ID_ST_CLIENTE"), QStringLiteral("DS_ST_CLIENTE"), QStringLiteral("<Todas>"));
     linha(QStringLiteral("Situação da Proposta"), {lkSituacao});
     const auto liga = [](QCheckBox* c, QDateEdit* a, QDateEdit* b) {
         connect(c, &QCheckBox::toggled, a, &QWidget::setEnabled);
@@ -55,9 +57,9 @@ void TfrmParRelClienteProspectado::FormShow() {
 
 void TfrmParRelClienteProspectado::btnConfirmarClick() {
     TfrmRelatorioClienteProspectado r(principal().IBTransaction, nomeSistema());
-    if (!r.abre({chave(lkRepresentante), chave(lkSituacao), chkDtCadastro->isChecked(), dt_ini_cadastro->date(),
-                 dt_fim_cadastro->date(), chkDtSituacao->isChecked(), dt_ini_situacao->date(),
-                 dt_fim_situacao->date()})) {
+    if (!r.abre({chave(lkRepresentante), chave(lkSituacao), chkDtCadastro->isChecked(),
+                 dt_ini_cadastro->date(), dt_fim_cadastro->date(), chkDtSituacao->isChecked(),
+                 dt_ini_situacao->date(), dt_fim_situacao->date()})) {
         aviso(QStringLiteral("Nenhum registro encontrado !"));
         return;
     }

@@ -10,15 +10,17 @@
 TfrmParRelContatoRepresentante::TfrmParRelContatoRepresentante(TfrmMenuPrincipal& principal)
     : DialogoRelatorio(principal, QStringLiteral("frmParRelContatoRepresentante"),
                        QStringLiteral("Relatório de Contato do Representante")) {
-    lkRepresentante = combo("lkRepresentante",
-                            lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                                 "ct_represent = 'S' order by nm_pesquisa")),
-                            QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkRepresentante =
+        combo("lkRepresentante",
+              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
+                                   "ct_represent = 'S' order by nm_pesquisa")),
+              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Representante"), {lkRepresentante});
-    lkTipoContato = combo("lkTipoContato",
-                          lista(QStringLiteral("select id_tp_contato, ds_tp_contato from tab_tp_contato "
-                                               "order by ds_tp_contato")),
-                          QStringLiteral("ID_TP_CONTATO"), QStringLiteral("DS_TP_CONTATO"), QStringLiteral("<Todos>"));
+    lkTipoContato =
+        combo("lkTipoContato",
+              lista(QStringLiteral("select id_tp_contato, ds_tp_contato from tab_tp_contato "
+                                   "order by ds_tp_contato")),
+              QStringLiteral("ID_TP_CONTATO"), QStringLiteral("DS_TP_CONTATO"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Tipo do Contato"), {lkTipoContato});
     dt_ini_cadastro = data("dt_ini_cadastro");
     dt_fim_cadastro = data("dt_fim_cadastro");

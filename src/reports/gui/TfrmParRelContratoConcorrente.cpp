@@ -10,21 +10,23 @@
 TfrmParRelContratoConcorrente::TfrmParRelContratoConcorrente(TfrmMenuPrincipal& principal)
     : DialogoRelatorio(principal, QStringLiteral("frmParRelContratoConcorrente"),
                        QStringLiteral("Relatório dos Contrato dos Concorrentes")) {
-    lkFornecedor = combo("lkFornecedor",
-                         lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                              "ct_fornecedor = 'S' order by nm_pesquisa")),
-                         QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkFornecedor =
+        combo("lkFornecedor",
+              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
+                                   "ct_fornecedor = 'S' order by nm_pesquisa")),
+              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Fornecedor Atual"), {lkFornecedor});
-    lkRepresentante = combo("lkRepresentante",
-                            lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                                 "ct_represent = 'S' order by nm_pesquisa")),
-                            QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkRepresentante =
+        combo("lkRepresentante",
+              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
+                                   "ct_represent = 'S' order by nm_pesquisa")),
+              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Representante"), {lkRepresentante});
-    lkTipoContrato = combo("lkTipoContrato",
-                           lista(QStringLiteral("select id_tp_contrato, ds_tp_contrato from tab_tp_contrato "
-                                                "order by ds_tp_contrato")),
-                           QStringLiteral("ID_TP_CONTRATO"), QStringLiteral("DS_TP_CONTRATO"),
-                           QStringLiteral("<Todos>"));
+    lkTipoContrato =
+        combo("lkTipoContrato",
+              lista(QStringLiteral("select id_tp_contrato, ds_tp_contrato from tab_tp_contrato "
+                                   "order by ds_tp_contrato")),
+              QStringLiteral("ID_TP_CONTRATO"), QStringLiteral("DS_TP_CONTRATO"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Tipo do Contrato"), {lkTipoContrato});
     dt_ini_cadastro = data("dt_ini_cadastro");
     dt_fim_cadastro = data("dt_fim_cadastro");
@@ -44,7 +46,8 @@ void TfrmParRelContratoConcorrente::btnConfirmarClick() {
     const auto rep = chave(lkRepresentante);
     TfrmRelatorioContratoConcorrente r(principal().IBTransaction, nomeSistema(),
                                        rep ? lkRepresentante->currentText() : QString());
-    if (!r.abre({chave(lkFornecedor), rep, chave(lkTipoContrato), dt_ini_cadastro->date(), dt_fim_cadastro->date()})) {
+    if (!r.abre({chave(lkFornecedor), rep, chave(lkTipoContrato), dt_ini_cadastro->date(),
+                 dt_fim_cadastro->date()})) {
         aviso(QStringLiteral("Nenhum registro encontrado !"));
         return;
     }

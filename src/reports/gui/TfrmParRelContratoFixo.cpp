@@ -48,8 +48,10 @@ void TfrmParRelContratoFixo::btnConfirmarClick() {
         }
         e->setText(m);
     }
-    const QDate inicial = QDate::fromString(QStringLiteral("01/") + mskDtIni->text(), QStringLiteral("dd/MM/yyyy"));
-    const QDate final = QDate::fromString(QStringLiteral("01/") + mskDtFim->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate inicial =
+        QDate::fromString(QStringLiteral("01/") + mskDtIni->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate final =
+        QDate::fromString(QStringLiteral("01/") + mskDtFim->text(), QStringLiteral("dd/MM/yyyy"));
     const TfrmSplash* splash = principal().frmSplash;
     const QString pasta = splash ? QFileInfo(splash->localarquivoiniteste).absolutePath() : QString();
     TfrmRelatorioContratoFixo r(principal().IBTransaction, pasta);

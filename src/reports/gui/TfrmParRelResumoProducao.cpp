@@ -18,9 +18,10 @@ TfrmParRelResumoProducao::TfrmParRelResumoProducao(TfrmMenuPrincipal& principal)
                                            "CT_CLIENTE ='S' order by nm_pesquisa")),
                       QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Cliente"), {lkCliente});
-    lkServico = combo("lkServico",
-                      lista(QStringLiteral("select id_servico, nm_servico from tab_servico order by nm_servico")),
-                      QStringLiteral("ID_SERVICO"), QStringLiteral("NM_SERVICO"), QStringLiteral("<Todos>"));
+    lkServico =
+        combo("lkServico",
+              lista(QStringLiteral("select id_servico, nm_servico from tab_servico order by nm_servico")),
+              QStringLiteral("ID_SERVICO"), QStringLiteral("NM_SERVICO"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Serviço"), {lkServico});
     resize(460, 200);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelResumoProducao::btnConfirmarClick);

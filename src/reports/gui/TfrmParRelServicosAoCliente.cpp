@@ -22,14 +22,16 @@ TfrmParRelServicosAoCliente::TfrmParRelServicosAoCliente(TfrmMenuPrincipal& prin
     dblcSede->setMinimumWidth(110);
     linha(QStringLiteral("Sede"), {dblcSede});
     auto* setores = new DataSource(&m_setores, this);
-    dblcCodSetor = combo("dblcCodSetor", setores, QStringLiteral("ID_SETOR_PESSOA"), QStringLiteral("CD_SETOR"),
-                         QStringLiteral("<todos>"));
+    dblcCodSetor = combo("dblcCodSetor", setores, QStringLiteral("ID_SETOR_PESSOA"),
+                         QStringLiteral("CD_SETOR"), QStringLiteral("<todos>"));
     dblcCodSetor->setMinimumWidth(110);
-    dblcNomeSetor = combo("dblcNomeSetor", setores, QStringLiteral("ID_SETOR_PESSOA"), QStringLiteral("NM_SETOR"),
-                          QStringLiteral("<todos>"));
+    dblcNomeSetor = combo("dblcNomeSetor", setores, QStringLiteral("ID_SETOR_PESSOA"),
+                          QStringLiteral("NM_SETOR"), QStringLiteral("<todos>"));
     linha(QStringLiteral("Setor"), {dblcCodSetor, dblcNomeSetor});
-    connect(dblcCodSetor, &DBLookupComboBox::changed, this, [this] { dblcNomeSetor->setValue(dblcCodSetor->value()); });
-    connect(dblcNomeSetor, &DBLookupComboBox::changed, this, [this] { dblcCodSetor->setValue(dblcNomeSetor->value()); });
+    connect(dblcCodSetor, &DBLookupComboBox::changed, this,
+            [this] { dblcNomeSetor->setValue(dblcCodSetor->value()); });
+    connect(dblcNomeSetor, &DBLookupComboBox::changed, this,
+            [this] { dblcCodSetor->setValue(dblcNomeSetor->value()); });
     // The sites and sectors follow the customer chosen.
     for (DBLookupComboBox* c : {dblcCodigo, dblcNome})
         connect(c, &DBLookupComboBox::changed, this, &TfrmParRelServicosAoCliente::reabreSedesSetores);
@@ -58,7 +60,8 @@ void TfrmParRelServicosAoCliente::reabreSedesSetores() {
 bool TfrmParRelServicosAoCliente::calculaPeriodo() {
     int diaFecha = 30;
     if (const auto id = cliente()) {
-        const QVariant d = m_clientes->dataset()->lookup(QStringLiteral("ID_PESSOA"), *id, QStringLiteral("NO_DIA_FECHA"));
+        const QVariant d =
+            m_clientes->dataset()->lookup(QStringLiteral("ID_PESSOA"), *id, QStringLiteral("NO_DIA_FECHA"));
         if (!d.isNull())
             diaFecha = d.toInt();
     }

@@ -19,12 +19,14 @@ TfrmParRelServicosPorSemana::TfrmParRelServicosPorSemana(TfrmMenuPrincipal& prin
 
 void TfrmParRelServicosPorSemana::montaClienteMes() {
     btnConfirmar->setText(QStringLiteral("&Confirmar"));
-    m_clientes = lista(QStringLiteral("select id_pessoa, cd_pessoa, nm_pesquisa, no_dia_fecha from cad_pessoa "
-                                      "where ct_cliente = 'S' order by nm_pesquisa"));
-    dblcCodigo = combo("dblcCodigo", m_clientes, QStringLiteral("ID_PESSOA"), QStringLiteral("CD_PESSOA;NM_PESQUISA"),
-                       QString());
+    m_clientes =
+        lista(QStringLiteral("select id_pessoa, cd_pessoa, nm_pesquisa, no_dia_fecha from cad_pessoa "
+                             "where ct_cliente = 'S' order by nm_pesquisa"));
+    dblcCodigo = combo("dblcCodigo", m_clientes, QStringLiteral("ID_PESSOA"),
+                       QStringLiteral("CD_PESSOA;NM_PESQUISA"), QString());
     dblcCodigo->setMinimumWidth(110);
-    dblcNome = combo("dblcNome", m_clientes, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QString());
+    dblcNome =
+        combo("dblcNome", m_clientes, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QString());
     linha(QStringLiteral("Cliente"), {dblcCodigo, dblcNome});
     // Either combo sets the other to the same customer.
     connect(dblcCodigo, &DBLookupComboBox::changed, this, [this] {
@@ -41,11 +43,12 @@ void TfrmParRelServicosPorSemana::montaClienteMes() {
     for (QLineEdit* e : {deInicial, deFinal}) {
         e->setReadOnly(true);
         e->setMaximumWidth(95);
+        e->setFocusPolicy(Qt::NoFocus);
     }
     deInicial->setObjectName(QStringLiteral("deInicial"));
     deFinal->setObjectName(QStringLiteral("deFinal"));
-    linha(QStringLiteral("Mês/Ano"), {meMesAno, rotulo(QStringLiteral("Período")), deInicial,
-                                      rotulo(QStringLiteral("até")), deFinal});
+    linha(QStringLiteral("Mês/Ano"),
+          {meMesAno, rotulo(QStringLiteral("Período")), deInicial, rotulo(QStringLiteral("até")), deFinal});
     connect(meMesAno, &QLineEdit::editingFinished, this, &TfrmParRelServicosPorSemana::meMesAnoExit);
 }
 
