@@ -789,6 +789,12 @@ CREATE UNIQUE INDEX CODIGO_DO_EQUIPAMENTO_UNQ1 ON CAD_EQUIP (CD_EQUIP);
 CREATE UNIQUE INDEX CODIGO_DA_PESSOA_UNQ1 ON CAD_PESSOA (CD_PESSOA);
 CREATE UNIQUE INDEX LOGIN_DO_USUARIO_UNQ1 ON SIS_USUARIO (NM_ACESSO);
 
+-- Reports over date ranges of years of rows: the production summary by the start of the billing
+-- rows' period, the fixed-value contracts by reading date, the representatives' contacts by date.
+CREATE INDEX MOV_RESUMO_FAT_DT_INICIAL ON MOV_RESUMO_FAT (DT_INICIAL);
+CREATE INDEX MOV_EQUIP_LEITURA_DT_LEITURA ON MOV_EQUIP_LEITURA (DT_LEITURA);
+CREATE INDEX MOV_CONTATO_DT_CONTATO ON MOV_CONTATO (DT_CONTATO);
+
 -- ERP invoice keys ----------------------------------------------------------------------------
 
 CREATE SEQUENCE GEN_MOV_NF_COMERCIO_ID;

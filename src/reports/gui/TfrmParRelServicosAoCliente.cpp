@@ -34,7 +34,7 @@ TfrmParRelServicosAoCliente::TfrmParRelServicosAoCliente(TfrmMenuPrincipal& prin
             [this] { dblcCodSetor->setValue(dblcNomeSetor->value()); });
     // The sites and sectors follow the customer chosen.
     for (DBLookupComboBox* c : {dblcCodigo, dblcNome})
-        connect(c, &DBLookupComboBox::changed, this, &TfrmParRelServicosAoCliente::reabreSedesSetores);
+        connect(c, &DBLookupComboBox::changed, this, [this] { reabreSedesSetores(true); });
     resize(520, 230);
     disconnect(btnConfirmar, &QPushButton::clicked, nullptr, nullptr);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelServicosAoCliente::btnConfirmarClick);
@@ -43,18 +43,20 @@ TfrmParRelServicosAoCliente::TfrmParRelServicosAoCliente(TfrmMenuPrincipal& prin
 void TfrmParRelServicosAoCliente::FormActivate() {
     TfrmParRelServicosPorSemana::FormActivate();
     if (PermissaoAcesso)
-        reabreSedesSetores();
+        reabreSedesSetores(false);
 }
 
-void TfrmParRelServicosAoCliente::reabreSedesSetores() {
+void TfrmParRelServicosAoCliente::reabreSedesSetores(bool outroCliente) {
     const qint64 id = cliente().value_or(0);
     for (Dataset* d : {&m_sedes, &m_setores}) {
         d->close();
         d->setParam(QStringLiteral("id_pessoa"), id);
         d->open();
     }
-    for (DBLookupComboBox* c : {dblcSede, dblcCodSetor, dblcNomeSetor})
-        c->setValue(QVariant());
+    // Another customer's site or sector means nothing here; coming back to the dialog keeps them.
+    if (outroCliente)
+        for (DBLookupComboBox* c : {dblcSede, dblcCodSetor, dblcNomeSetor})
+            c->setValue(QVariant());
 }
 
 bool TfrmParRelServicosAoCliente::calculaPeriodo() {

@@ -20,7 +20,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void reabreSedesSetores();
+    void reabreSedesSetores(bool outroCliente);
     Dataset m_sedes;
     Dataset m_setores;
 };
