@@ -272,18 +272,17 @@ void TfrmRelatorioContratoFixo::montaLayout() {
         locacao.visible = aluguel;
     };
 
-    modelo.footer.height = 6;
-    modelo.footer.addLine(w - 60, 0.5, w, 0.5);
-    modelo.footer.addText(w - 60, 1.2, QStringLiteral("SUB.TOTAL"), 0, 8, true);
-    report::addTotal(modelo.footer, w - 40, 1.2, 40, fSubTotal, QStringLiteral("###,##0.00"))
-        .setFont(8, true)
-        .setAlignment(Qt::AlignRight);
-    geral.footer.height = 8;
-    geral.footer.addLine(w - 60, 1, w, 1);
-    geral.footer.addText(w - 60, 2, QStringLiteral("TOTAL GERAL"), 0, 9, true);
-    report::addTotal(geral.footer, w - 40, 2, 40, fTotal, QStringLiteral("###,##0.00"))
-        .setFont(9, true)
-        .setAlignment(Qt::AlignRight);
+    const auto rodape = [w](report::Band& b, double topo, double fonte, const QString& rotulo,
+                            const report::Aggregate& soma) {
+        b.height = topo + 5;
+        b.addLine(w - 60, topo - 0.7, w, topo - 0.7);
+        b.addText(w - 60, topo, rotulo, 0, fonte, true);
+        report::addTotal(b, w - 40, topo, 40, soma, QStringLiteral("###,##0.00"))
+            .setFont(fonte, true)
+            .setAlignment(Qt::AlignRight);
+    };
+    rodape(modelo.footer, 1.2, 8, QStringLiteral("SUB.TOTAL"), fSubTotal);
+    rodape(geral.footer, 2, 9, QStringLiteral("TOTAL GERAL"), fTotal);
 }
 
 void TfrmRelatorioContratoFixo::carregaLogo() {

@@ -90,6 +90,25 @@ QDateEdit* DialogoRelatorio::data(const char* nome, const QDate& valor) {
     return d;
 }
 
+DBLookupComboBox* DialogoRelatorio::comboRepresentante(const char* nome) {
+    return combo(
+        nome,
+        lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where ct_represent = 'S' "
+                             "order by nm_pesquisa")),
+        QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+}
+
+DBLookupComboBox* DialogoRelatorio::comboCliente(const char* nome) {
+    return combo(nome,
+                 lista(QStringLiteral("select id_pessoa, nm_pesquisa, cd_pessoa from cad_pessoa where "
+                                      "ct_cliente = 'S' order by nm_pesquisa")),
+                 QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+}
+
+void DialogoRelatorio::periodo(const QString& r, QWidget* inicial, QWidget* final) {
+    linha(r, {inicial, rotulo(QStringLiteral("até")), final});
+}
+
 QLineEdit* DialogoRelatorio::mes(const char* nome) {
     auto* e = new QLineEdit(pnlParametros);
     e->setObjectName(QLatin1String(nome));

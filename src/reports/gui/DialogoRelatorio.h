@@ -43,6 +43,11 @@ protected:
     DBLookupComboBox* combo(const char* nome, DataSource* lista, const QString& chave, const QString& exibe,
                             const QString& vazio);
     QDateEdit* data(const char* nome, const QDate& valor = QDate::currentDate());
+    // The lists most reports offer: representatives and customers ("<Todos>" for all).
+    DBLookupComboBox* comboRepresentante(const char* nome);
+    DBLookupComboBox* comboCliente(const char* nome);
+    // A row "caption [first] até [last]" of two date edits.
+    void periodo(const QString& rotulo, QWidget* inicial, QWidget* final);
     // A month field "MM/YYYY" (blank positions as spaces).
     QLineEdit* mes(const char* nome);
     // A row: the caption, then the widgets (a text between them is a label).

@@ -11,11 +11,7 @@
 TfrmParRelClienteProspectado::TfrmParRelClienteProspectado(TfrmMenuPrincipal& principal)
     : DialogoRelatorio(principal, QStringLiteral("frmParRelClienteProspectado"),
                        QStringLiteral("Relatório de Clientes Prospectados")) {
-    lkRepresentante =
-        combo("lkRepresentante",
-              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                   "ct_represent = 'S' order by nm_pesquisa")),
-              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkRepresentante = comboRepresentante("lkRepresentante");
     linha(QStringLiteral("Representante"), {lkRepresentante});
     chkDtCadastro = new QCheckBox(QStringLiteral("Cadastro de"), pnlParametros);
     chkDtCadastro->setObjectName(QStringLiteral("chkDtCadastro"));

@@ -10,11 +10,7 @@
 TfrmParRelContatoRepresentante::TfrmParRelContatoRepresentante(TfrmMenuPrincipal& principal)
     : DialogoRelatorio(principal, QStringLiteral("frmParRelContatoRepresentante"),
                        QStringLiteral("Relatório de Contato do Representante")) {
-    lkRepresentante =
-        combo("lkRepresentante",
-              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                   "ct_represent = 'S' order by nm_pesquisa")),
-              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkRepresentante = comboRepresentante("lkRepresentante");
     linha(QStringLiteral("Representante"), {lkRepresentante});
     lkTipoContato =
         combo("lkTipoContato",
@@ -24,7 +20,7 @@ TfrmParRelContatoRepresentante::TfrmParRelContatoRepresentante(TfrmMenuPrincipal
     linha(QStringLiteral("Tipo do Contato"), {lkTipoContato});
     dt_ini_cadastro = data("dt_ini_cadastro");
     dt_fim_cadastro = data("dt_fim_cadastro");
-    linha(QStringLiteral("Período de "), {dt_ini_cadastro, rotulo(QStringLiteral("até")), dt_fim_cadastro});
+    periodo(QStringLiteral("Período de "), dt_ini_cadastro, dt_fim_cadastro);
     resize(480, 200);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelContatoRepresentante::btnConfirmarClick);
 }

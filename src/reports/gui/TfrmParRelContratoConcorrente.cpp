@@ -16,11 +16,7 @@ TfrmParRelContratoConcorrente::TfrmParRelContratoConcorrente(TfrmMenuPrincipal& 
                                    "ct_fornecedor = 'S' order by nm_pesquisa")),
               QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
     linha(QStringLiteral("Fornecedor Atual"), {lkFornecedor});
-    lkRepresentante =
-        combo("lkRepresentante",
-              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                   "ct_represent = 'S' order by nm_pesquisa")),
-              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkRepresentante = comboRepresentante("lkRepresentante");
     linha(QStringLiteral("Representante"), {lkRepresentante});
     lkTipoContrato =
         combo("lkTipoContrato",
@@ -30,8 +26,7 @@ TfrmParRelContratoConcorrente::TfrmParRelContratoConcorrente(TfrmMenuPrincipal& 
     linha(QStringLiteral("Tipo do Contrato"), {lkTipoContrato});
     dt_ini_cadastro = data("dt_ini_cadastro");
     dt_fim_cadastro = data("dt_fim_cadastro");
-    linha(QStringLiteral("Encerramento do contrato de"),
-          {dt_ini_cadastro, rotulo(QStringLiteral("até")), dt_fim_cadastro});
+    periodo(QStringLiteral("Encerramento do contrato de"), dt_ini_cadastro, dt_fim_cadastro);
     resize(520, 230);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelContratoConcorrente::btnConfirmarClick);
 }

@@ -18,14 +18,11 @@ TfrmParRelContratoFixo::TfrmParRelContratoFixo(TfrmMenuPrincipal& principal)
                                            "ct_empresa = 'S' order by nm_pesquisa")),
                       QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todas>"));
     linha(QStringLiteral("Nossa Empresa: "), {lkEmpresa});
-    lkCliente = combo("lkCliente",
-                      lista(QStringLiteral("select id_pessoa, nm_pesquisa,cd_pessoa from cad_pessoa where "
-                                           "CT_CLIENTE ='S' order by nm_pesquisa")),
-                      QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkCliente = comboCliente("lkCliente");
     linha(QStringLiteral("Cliente: "), {lkCliente});
     mskDtIni = mes("mskDtIni");
     mskDtFim = mes("mskDtFim");
-    linha(QStringLiteral("Período de"), {mskDtIni, rotulo(QStringLiteral("até")), mskDtFim});
+    periodo(QStringLiteral("Período de"), mskDtIni, mskDtFim);
     resize(460, 180);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelContratoFixo::btnConfirmarClick);
 }

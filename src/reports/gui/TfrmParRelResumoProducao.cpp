@@ -13,10 +13,7 @@ TfrmParRelResumoProducao::TfrmParRelResumoProducao(TfrmMenuPrincipal& principal)
     dtInicial = data("dtInicial");
     dtFinal = data("dtFinal");
     linha(QStringLiteral("Período de "), {dtInicial, rotulo(QStringLiteral("a")), dtFinal});
-    lkCliente = combo("lkCliente",
-                      lista(QStringLiteral("select id_pessoa, nm_pesquisa,cd_pessoa from cad_pessoa where "
-                                           "CT_CLIENTE ='S' order by nm_pesquisa")),
-                      QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    lkCliente = comboCliente("lkCliente");
     linha(QStringLiteral("Cliente"), {lkCliente});
     lkServico =
         combo("lkServico",

@@ -73,20 +73,14 @@ bool TfrmParRelServicosAoCliente::calculaPeriodo() {
         deFinal->clear();
         return false;
     }
-    deInicial->setText(p.inicial.toString(QStringLiteral("dd/MM/yyyy")));
-    deFinal->setText(p.final.toString(QStringLiteral("dd/MM/yyyy")));
+    mostraPeriodo(p);
     return true;
 }
 
 void TfrmParRelServicosAoCliente::btnConfirmarClick() {
-    if (!ValidaMesAno())
+    const auto id = validaClienteMes();
+    if (!id)
         return;
-    const auto id = cliente();
-    if (!id) {
-        aviso(QStringLiteral("Selecione um cliente."));
-        return;
-    }
-    calculaPeriodo();
     const QString m = meMesAno->text();
     TfrmRelServicosAoCliente r(principal().IBTransaction, nomeSistema());
     if (!r.abre({*id, m.mid(3, 4).toInt(), m.left(2).toInt(), chave(dblcSede), chave(dblcCodSetor)})) {
@@ -94,6 +88,6 @@ void TfrmParRelServicosAoCliente::btnConfirmarClick() {
         return;
     }
     r.lbNomeCliente->text = dblcNome->currentText();
-    r.lbPeriodo->text = deInicial->text() + QStringLiteral(" até ") + deFinal->text();
+    r.lbPeriodo->text = textoPeriodo();
     mostra(this, r.prepara(), true);
 }

@@ -76,20 +76,35 @@ bool TfrmParRelServicosPorSemana::calculaPeriodo() {
     const RelatorioServicos::Periodo p = RelatorioServicos::periodoDoMes(meMesAno->text());
     if (!p.valido())
         return false;
-    deInicial->setText(p.inicial.toString(QStringLiteral("dd/MM/yyyy")));
-    deFinal->setText(p.final.toString(QStringLiteral("dd/MM/yyyy")));
+    mostraPeriodo(p);
     return true;
 }
 
-void TfrmParRelServicosPorSemana::btnConfirmarClick() {
+void TfrmParRelServicosPorSemana::mostraPeriodo(const RelatorioServicos::Periodo& p) {
+    deInicial->setText(p.inicial.toString(QStringLiteral("dd/MM/yyyy")));
+    deFinal->setText(p.final.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+std::optional<qint64> TfrmParRelServicosPorSemana::validaClienteMes() {
     if (!ValidaMesAno())
-        return;
+        return std::nullopt;
     const auto id = cliente();
     if (!id) {
         aviso(QStringLiteral("Selecione um cliente."));
-        return;
+        return std::nullopt;
     }
     calculaPeriodo();
+    return id;
+}
+
+QString TfrmParRelServicosPorSemana::textoPeriodo() const {
+    return deInicial->text() + QStringLiteral(" até ") + deFinal->text();
+}
+
+void TfrmParRelServicosPorSemana::btnConfirmarClick() {
+    const auto id = validaClienteMes();
+    if (!id)
+        return;
     const RelatorioServicos::Periodo p = RelatorioServicos::periodoDoMes(meMesAno->text());
     TfrmRelServicosPorSemana r(principal().IBTransaction, nomeSistema());
     if (!r.abre(*id, p.inicial, p.final)) {
@@ -97,6 +112,6 @@ void TfrmParRelServicosPorSemana::btnConfirmarClick() {
         return;
     }
     r.lbNomeCliente->text = dblcNome->currentText();
-    r.lbPeriodo->text = deInicial->text() + QStringLiteral(" até ") + deFinal->text();
+    r.lbPeriodo->text = textoPeriodo();
     mostra(this, r.prepara(), true);
 }

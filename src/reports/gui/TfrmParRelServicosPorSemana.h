@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/RelatorioServicos.h"
 #include "reports/gui/DialogoRelatorio.h"
 
 // "Relatório de Serviços Prestados por Semana": the customer (by code or by name) and the month,
@@ -26,5 +27,10 @@ protected:
     // The period for the month; false when the month is empty or invalid.
     virtual bool calculaPeriodo();
     std::optional<qint64> cliente() const;
+    void mostraPeriodo(const RelatorioServicos::Periodo& periodo);
+    // The month and the customer checked as "Confirmar" does; the customer when both are good.
+    std::optional<qint64> validaClienteMes();
+    // "start até end" for the report's header.
+    QString textoPeriodo() const;
     DataSource* m_clientes = nullptr;
 };

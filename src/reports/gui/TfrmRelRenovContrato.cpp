@@ -10,16 +10,11 @@
 TfrmRelRenovContrato::TfrmRelRenovContrato(TfrmMenuPrincipal& principal)
     : DialogoRelatorio(principal, QStringLiteral("frmRelRenovContrato"),
                        QStringLiteral("Relatório de Renovação de Contratos")) {
-    RxDBLookupCombo1 =
-        combo("RxDBLookupCombo1",
-              lista(QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where "
-                                   "ct_represent = 'S' order by nm_pesquisa")),
-              QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QStringLiteral("<Todos>"));
+    RxDBLookupCombo1 = comboRepresentante("RxDBLookupCombo1");
     linha(QStringLiteral("Representante"), {RxDBLookupCombo1});
     dt_ini_cadastro = data("dt_ini_cadastro");
     dt_fim_cadastro = data("dt_fim_cadastro");
-    linha(QStringLiteral("Período de Encerramento de"),
-          {dt_ini_cadastro, rotulo(QStringLiteral("até")), dt_fim_cadastro});
+    periodo(QStringLiteral("Período de Encerramento de"), dt_ini_cadastro, dt_fim_cadastro);
     resize(500, 170);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmRelRenovContrato::btnConfirmarClick);
 }
