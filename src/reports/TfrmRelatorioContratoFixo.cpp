@@ -1,7 +1,6 @@
 #include "TfrmRelatorioContratoFixo.h"
 
 #include "dataset/DisplayFormat.h"
-#include "framework/VelmoraError.h"
 #include "reports/ParametrosRelatorio.h"
 
 #include <QDir>
@@ -296,10 +295,10 @@ void TfrmRelatorioContratoFixo::carregaLogo() {
         m_logo->image = ParametrosRelatorio::logoDoArquivo(arquivo);
         return;
     }
+    // The folder is made where the logos are looked for; a settings folder the workstation may not
+    // write (a shared one) leaves the report without logo rather than without report.
     m_logo->image = QImage();
-    if (!QDir().mkpath(pasta))
-        throw VelmoraError(QStringLiteral("Não pode ser Criado o Diretório ") +
-                           QDir::toNativeSeparators(pasta));
+    QDir().mkpath(pasta);
 }
 
 report::PageModel TfrmRelatorioContratoFixo::prepara() {
