@@ -1,3 +1,5 @@
+#include "data/AuthorizationCatalogue.h"
+#include "data/PasswordHash.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
@@ -51,6 +53,13 @@ protected:
             st.execute();
             st.close();
         }
+        // A second administrator, as the users' form saves one.
+        Statement usuario(
+            tr, QStringLiteral("insert into SIS_USUARIO (ID_USUARIO, NM_USUARIO, ID_GR_USUARIO, "
+                               "NM_ACESSO, DS_SENHA) values (9000, 'Gerente', 1, 'gerente', :senha)"));
+        usuario.setParam(QStringLiteral("senha"), hashPassword(QStringLiteral("gerente")));
+        usuario.execute();
+        usuario.close();
         tr.commit();
         c.close();
     }
@@ -170,4 +179,52 @@ TEST_F(RelatoriosGuiTest, RenewalsPreviewIsNotModalAndFixedValueRefusesABadMonth
     f->btnConfirmar->click();
     EXPECT_EQ(dialogs.texts(), QStringList({u8("Selecione um mês/ano válido.")}));
     EXPECT_EQ(mostrados.size(), 1u);
+}
+
+// A clerk opens a report once an administrator other than the first has opened it (which catalogues
+// it) and it was granted to the clerk's group.
+TEST_F(RelatoriosGuiTest, ClerkOpensAGrantedReportAndIsRefusedTheOthers) {
+    fechaSessao();
+    ASSERT_NO_FATAL_FAILURE(abreSplash());
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("gerente")));
+    ASSERT_TRUE(abre<TfrmParRelResumoProducao>("frmParRelResumoProducao"));
+    QSet<qint64> componentes;
+    {
+        Statement st(w->IBTransaction,
+                     QStringLiteral("select c.id_componente from sis_componente c join sis_formulario f "
+                                    "on f.id_form = c.id_form where f.nm_form = "
+                                    "'frmParRelResumoProducao'"));
+        st.execute();
+        while (st.fetch())
+            componentes.insert(st.asInt64(0));
+        st.close();
+    }
+    ASSERT_FALSE(componentes.isEmpty());
+    int idGrupo = 0;
+    {
+        Statement grupo(w->IBTransaction,
+                        QStringLiteral("select id_gr_usuario from sis_usuario where nm_acesso = 'maria'"));
+        grupo.execute();
+        ASSERT_TRUE(grupo.fetch());
+        idGrupo = static_cast<int>(grupo.asInt64(0));
+        grupo.close();
+    }
+    AuthorizationCatalogue(w->IBTransaction).setGrants(idGrupo, componentes);
+    fechaSessao();
+
+    ASSERT_NO_FATAL_FAILURE(abreSplash());
+    ASSERT_NO_FATAL_FAILURE(login(QStringLiteral("maria")));
+    dialogs.clear();
+    auto* f =
+        qobject_cast<TfrmParRelResumoProducao*>(w->AbreFormulario(QStringLiteral("frmParRelResumoProducao")));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->PermissaoAcesso);
+    f->dtInicial->setDate(QDate(2019, 2, 1));
+    f->dtFinal->setDate(QDate(2019, 3, 31));
+    f->btnConfirmar->click();
+    EXPECT_EQ(mostrados.size(), 1u);
+    w->AbreFormulario(QStringLiteral("frmRelRenovContrato"));
+    EXPECT_TRUE(esperaAte([&] { return !w->formularioAberto(QStringLiteral("frmRelRenovContrato")); }));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({u8("Usuário sem permissão para acessar Relatório de Renovação de Contratos")}));
 }
