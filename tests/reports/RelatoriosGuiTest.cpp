@@ -228,3 +228,30 @@ TEST_F(RelatoriosGuiTest, ClerkOpensAGrantedReportAndIsRefusedTheOthers) {
     EXPECT_EQ(dialogs.texts(),
               QStringList({u8("Usuário sem permissão para acessar Relatório de Renovação de Contratos")}));
 }
+
+// Nothing in range: each dialog says so and shows no preview.
+TEST_F(RelatoriosGuiTest, EmptySelectionsAreSaidAndNotPreviewed) {
+    const QDate antiga(1990, 1, 1);
+    const auto datas = [&](DialogoRelatorio* f) {
+        for (QDateEdit* d : f->findChildren<QDateEdit*>())
+            d->setDate(antiga);
+        for (QLineEdit* m : f->findChildren<QLineEdit*>())
+            if (m->inputMask().startsWith(QStringLiteral("99/9999")))
+                m->setText(QStringLiteral("01/1990"));
+    };
+    const char* formularios[] = {"frmParRelClienteProspectado",  "frmParRelContatoRepresentante",
+                                 "frmParRelContratoConcorrente", "frmParRelContratoFixo",
+                                 "frmRelRenovContrato",          "frmParRelServicosPorSemana"};
+    for (const char* nome : formularios) {
+        SCOPED_TRACE(nome);
+        dialogs.clear();
+        auto* f = qobject_cast<DialogoRelatorio*>(w->AbreFormulario(QLatin1String(nome)));
+        ASSERT_TRUE(f);
+        datas(f);
+        if (auto* c = f->findChild<DBLookupComboBox*>(QStringLiteral("dblcNome")))
+            c->setValue(9000);
+        f->btnConfirmar->click();
+        EXPECT_EQ(dialogs.texts(), QStringList({u8("Nenhum registro encontrado !")}));
+    }
+    EXPECT_TRUE(mostrados.empty());
+}
