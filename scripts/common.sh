@@ -102,6 +102,14 @@ CONF
 stop_test_server() {
     if [ -n "${FB_TEST_PID:-}" ]; then
         kill "$FB_TEST_PID" 2>/dev/null || true
+        # The server sometimes ignores the polite request while it closes its attachments: give it
+        # ten seconds, then stop it for good, so that a test run never hangs here.
+        local i
+        for i in $(seq 100); do
+            kill -0 "$FB_TEST_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$FB_TEST_PID" 2>/dev/null || true
         wait "$FB_TEST_PID" 2>/dev/null || true
         FB_TEST_PID=
     fi

@@ -804,6 +804,12 @@ CREATE UNIQUE INDEX LOGIN_DO_USUARIO_UNQ1 ON SIS_USUARIO (NM_ACESSO);
 -- A customer's service code names one row of its price table: requisitions list the services by it.
 CREATE UNIQUE INDEX CODIGO_DO_SERVICO_UNQ1 ON CAD_SERVICO_CLI (ID_CLIENTE, CD_SERVICO);
 
+-- Reports over date ranges of years of rows: the production summary by the start of the billing
+-- rows' period, the fixed-value contracts by reading date, the representatives' contacts by date.
+CREATE INDEX MOV_RESUMO_FAT_DT_INICIAL ON MOV_RESUMO_FAT (DT_INICIAL);
+CREATE INDEX MOV_EQUIP_LEITURA_DT_LEITURA ON MOV_EQUIP_LEITURA (DT_LEITURA);
+CREATE INDEX MOV_CONTATO_DT_CONTATO ON MOV_CONTATO (DT_CONTATO);
+
 -- ERP invoice keys ----------------------------------------------------------------------------
 
 CREATE SEQUENCE GEN_MOV_NF_COMERCIO_ID;

@@ -13,6 +13,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "equipment/gui/Equipamentos.h"
+#include "reports/gui/Relatorios.h"
 #include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -24,6 +25,7 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     instalaEquipamentos();
     instalaRequisicoes();
     instalaProcessosMensais();
+    instalaRelatorios();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);

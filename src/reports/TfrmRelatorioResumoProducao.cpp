@@ -1,0 +1,57 @@
+#include "TfrmRelatorioResumoProducao.h"
+
+#include "dataset/DisplayFormat.h"
+
+TfrmRelatorioResumoProducao::TfrmRelatorioResumoProducao(Transaction& transaction, const QString& nomeSistema)
+    : RelatorioLista(transaction, nomeSistema, QStringLiteral("Relatório de Resumo de Produção")) {
+    lblCliente = &linhaCabecalho(QString());
+    lblServico = &linhaCabecalho(QString());
+    lblPeriodo = &linhaCabecalho(QString());
+    colunas({
+        {QStringLiteral("Código"), QStringLiteral("CD_PESSOA"), 22},
+        {QStringLiteral("Cliente"), QStringLiteral("NM_PESSOA"), 64},
+        {QStringLiteral("Descrição do Serviço"), QStringLiteral("NM_SERVICO"), 54},
+        {QStringLiteral("Qtde"), QStringLiteral("QT_SERVICO"), 22, QStringLiteral("###,##0"), Qt::AlignRight},
+        {QStringLiteral("Valor Total"), QString(), 28, QString(), Qt::AlignRight,
+         [this] { return displayformat::formatNumber(valorLinha(), QStringLiteral("###,##0.00")); }},
+    });
+    report::DataBand& d = *QuickRep1.body().front();
+    total = &QuickRep1.addSum(d, [this] { return valorLinha(); });
+    report::Band& s = QuickRep1.summary;
+    const double w = QuickRep1.printableSize().width();
+    s.height = 8;
+    s.addLine(w - 60, 1, w, 1);
+    s.addText(w - 60, 2.5, QStringLiteral("Total:"), 0, 9, true);
+    report::addTotal(s, w - 49, 2.5, 48, *total, QStringLiteral("#,###,##0.00"))
+        .setFont(9, true)
+        .setAlignment(Qt::AlignRight)
+        .setName(QStringLiteral("qrlTotal"));
+}
+
+Decimal TfrmRelatorioResumoProducao::valorLinha() const {
+    return consulta.fieldByName(QStringLiteral("QT_SERVICO")).asDecimal() *
+           consulta.fieldByName(QStringLiteral("VL_PRECO_UN")).asDecimal();
+}
+
+QString TfrmRelatorioResumoProducao::sql(const Filtro& f) {
+    QString s =
+        QStringLiteral(" select pe.cd_pessoa, pe.nm_pessoa, ts.nm_servico, mrf.qt_servico, mrf.vl_preco_un"
+                       " from mov_resumo_fat mrf"
+                       " inner join cad_pessoa pe on (pe.id_pessoa = mrf.id_pessoa)"
+                       " inner join tab_servico ts on (ts.id_servico = mrf.id_servico)"
+                       " where mrf.dt_inicial >= :dt_inicial and mrf.dt_final <= :dt_final");
+    if (f.idPessoa)
+        s += QStringLiteral(" and mrf.id_pessoa = %1").arg(*f.idPessoa);
+    if (f.idServico)
+        s += QStringLiteral(" and mrf.id_servico = %1").arg(*f.idServico);
+    return s + QStringLiteral(
+                   " order by pe.cd_pessoa, ts.nm_servico, mrf.id_servico, mrf.id_tp_cob, mrf.dt_inicial");
+}
+
+bool TfrmRelatorioResumoProducao::abre(const Filtro& f) {
+    consulta.close();
+    consulta.setSql(sql(f));
+    consulta.setParam(QStringLiteral("dt_inicial"), f.inicial);
+    consulta.setParam(QStringLiteral("dt_final"), f.final);
+    return RelatorioLista::abre();
+}
