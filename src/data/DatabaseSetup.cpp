@@ -1,5 +1,7 @@
 #include "DatabaseSetup.h"
 
+#include "data/FormCatalogue.h"
+
 #include "PasswordHash.h"
 #include "SchemaBuilder.h"
 #include "SettingsChain.h"
@@ -73,15 +75,40 @@ void dropDatabase(const ConnectionParams& params) {
     }
 }
 
+// The demo's front-office group works in the customer register and its satellite registries; it
+// deletes no customer and no registry row.
+void grantDemoGroups(Transaction& tr) {
+    Statement group(tr, QStringLiteral("select id_gr_usuario from sis_gr_usuario where nm_gr_usuario = 'Atendimento'"));
+    group.execute();
+    if (!group.fetch())
+        return;
+    const int atendimento = static_cast<int>(group.asInt64(0));
+    group.close();
+    const QStringList semExcluir{QLatin1String(Authorization::cpfExcluir)};
+    FormCatalogue::concedeFormulario(tr, atendimento, QStringLiteral("frmCadastroPessoas"), semExcluir);
+    for (const char* form : {"frmCadastroEnderecoPessoas", "frmCadastroFonesContatos", "frmCadastroSetoresEmpresa",
+                             "frmContatosRepresentante"})
+        FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form));
+    for (const char* form : {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
+                             "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento",
+                             "frmEquipamentoProp"})
+        FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form), semExcluir);
+}
+
 void fill(const ConnectionParams& params, const DatabaseSetupOptions& options, DatabaseSetupResult& result) {
     Connection c(params);
     c.open();
     Transaction tr(c);
     Statement admin(tr, QStringLiteral("update SIS_USUARIO set DS_SENHA = :senha where ID_USUARIO = 1"));
-    admin.setParam(QStringLiteral("senha"), hashPassword(options.adminPassword));
+    // The login box sends the password in lower case: stored otherwise, capitals would lock the
+    // administrator out.
+    admin.setParam(QStringLiteral("senha"), hashPassword(options.adminPassword.toLower()));
     admin.execute();
-    if (options.demo)
+    FormCatalogue::registraFormularios(tr, FormCatalogue::formulariosDoPrograma());
+    if (options.demo) {
         result.demoLogins = fillDemoData(tr, options.demoOptions);
+        grantDemoGroups(tr);
+    }
     tr.commit();
 }
 

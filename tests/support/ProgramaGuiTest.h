@@ -84,10 +84,8 @@ protected:
         ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
     }
 
-    // From TearDown: the working forms, then the session.
+    // From TearDown: the session ends in the program's own order, forms still open.
     void fechaSessao() {
-        for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
-            delete child;
         sessao.reset();
         w = nullptr;
         administrador = nullptr;

@@ -1,0 +1,102 @@
+#include "data/FormCatalogue.h"
+
+#include "data/AdicionaID.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace FormCatalogue {
+
+namespace {
+
+FormComponent botao(const char* name, const char* caption, const char* hint = "") {
+    return {QString::fromLatin1(name), QStringLiteral("TBitBtn"), QString::fromUtf8(caption),
+            QString::fromUtf8(hint)};
+}
+
+FormDescription registro(const char* name, const char* caption, QList<FormComponent> components = {}) {
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), true, std::move(components)};
+}
+
+FormDescription simples(const char* name, const char* caption) {
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), false, {}};
+}
+
+} // namespace
+
+QList<FormDescription> formulariosDoPrograma() {
+    return {
+        registro("frmCadastroPessoas", "Cadastro de Clientes",
+                 {botao("btnEnviarEmail", "Enviar e-mail"),
+                  botao("btnFonesContatos", "Alterar"),
+                  botao("BtnContato", "Incluir"),
+                  botao("BtnExcluiContato", "Excluir"),
+                  botao("btnEnderecos", "Alterar a Classificação", "Classificação do Local"),
+                  botao("BtnEndereco", "Incluir"),
+                  botao("BtnExcluirEndereco", "Excluir"),
+                  botao("BtnOcorrencias", "Consultar Ocorrências"),
+                  botao("BtnIncluirOcorrencia", "Nova Ocorrência", "Incluir uma nova Ocorrência da Pessoa"),
+                  botao("btnSetores", "Setores da Empresa"),
+                  botao("btnPrecos", "Tabela de Preços"),
+                  botao("btnIncluirContatoRepresentante", "Incluir", "Incluir um novo contato"),
+                  botao("btnAlterarContatoRepresentante", "Alterar", "Alterar o contato selecionado"),
+                  botao("btnExcluirContatoRepresentante", "Excluir", "Excluir o contato selecionado"),
+                  botao("btnIncluirFornecedor", "+", "Incluir um novo fornecedor"),
+                  botao("btnIncluirTipoContrato", "+", "Incluir um novo tipo de contrato"),
+                  botao("btnIncluirEquipamento", "Incluir", "Incluir um novo equipamento"),
+                  botao("btnAlterarEquipamento", "Alterar", "Alterar o equipamento selecionado"),
+                  botao("btnExcluirEquipamento", "Excluir", "Excluir o equipamento selecionado"),
+                  botao("btnIncluirSituacao", "+", "Incluir uma nova situação"),
+                  botao("btnIncluirEquipamentoProp", "Incluir", "Incluir um novo equipamento"),
+                  botao("btnAlterarEquipamentoProp", "Alterar", "Alterar o equipamento selecionado"),
+                  botao("btnExcluirEquipamentoProp", "Excluir", "Excluir o equipamento selecionado")}),
+        registro("frmCadastroEnderecoPessoas", "Endereços"),
+        registro("frmCadastroFonesContatos", "Fones e E_mails"),
+        registro("frmCadastroSetoresEmpresa", "Setores"),
+        registro("frmContatosRepresentante", "Contatos do Representante"),
+        registro("frmTipoContato", "Tipos de Contato"),
+        registro("frmTipoContrato", "Tabela do tipo de Contrato"),
+        registro("frmSituacaoCliente", "Situações de Cliente"),
+        registro("frmCadastroServicos", "Serviços"),
+        registro("frmCadastroRepresentantes", "Cadastro de Representantes"),
+        registro("frmCadastroFornecedor", "Tabela do Fornecedor"),
+        registro("frmEquipamento", "Equipamentos Instalados"),
+        registro("frmEquipamentoProp", "Equipamentos Propostos"),
+        simples("frmAgendaTarefas", "Agenda de Tarefas"),
+        simples("frmRegistroOcorrencias", "Registro de Ocorrências"),
+        simples("frmUsuarios", "Usuários"),
+        simples("frmGruposUsuarios", "Grupos de Usuários"),
+        simples("frmPermissoes", "Permissões de Acesso"),
+    };
+}
+
+void registraFormularios(Transaction& transaction, const QList<FormDescription>& forms) {
+    // The catalogue user: registration as the program does it, grant points included.
+    Authorization auth(transaction, Authorization::grupoAdministrador, Authorization::usuarioCatalogo);
+    for (const FormDescription& form : forms)
+        auth.IncluiObjetos(form);
+}
+
+void concedeFormulario(Transaction& transaction, int group, const QString& formName, const QStringList& exceto) {
+    Statement componentes(transaction,
+                          QStringLiteral("select sc.id_componente, sc.nm_componente from sis_componente sc"
+                                         " join sis_formulario sf on sf.id_form = sc.id_form"
+                                         " where sf.nm_form = :nm_form order by sc.id_componente"));
+    componentes.setParam(QStringLiteral("nm_form"), formName);
+    componentes.execute();
+    QList<qint64> ids;
+    while (componentes.fetch())
+        if (!exceto.contains(componentes.asString(1)))
+            ids << componentes.asInt64(0);
+    Statement grant(transaction, QStringLiteral("insert into sis_evento_autorizado (id_evento_autorizado,"
+                                                " id_gr_usuario, id_componente) values (:id, :grupo, :comp)"));
+    qint64 next = AdicionaID(transaction, QStringLiteral("sis_evento_autorizado"),
+                             QStringLiteral("id_evento_autorizado"));
+    for (const qint64 id : ids) {
+        grant.setParam(QStringLiteral("id"), next++);
+        grant.setParam(QStringLiteral("grupo"), group);
+        grant.setParam(QStringLiteral("comp"), id);
+        grant.execute();
+    }
+}
+
+} // namespace FormCatalogue
