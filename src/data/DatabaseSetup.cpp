@@ -149,7 +149,12 @@ DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
             SettingsChain::programIniPath(QDir(dir.absoluteFilePath()).filePath(options.programName));
     }
 
-    const ConnectionParams params = embedded(database);
+    // Built under another name and renamed when complete: an interrupted run (a killed process)
+    // leaves no half-made database under the name the program opens.
+    const QString partial = database + QStringLiteral(".incompleto");
+    if (QFileInfo::exists(partial))
+        QFile::remove(partial); // a leftover of an interrupted run, ours
+    ConnectionParams params = embedded(partial);
     try {
         createDatabaseWithSchema(params, options.forcedWrites);
     } catch (const DatabaseError& e) {
@@ -160,6 +165,9 @@ DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
     SettingsBackup backup;
     try {
         fill(params, options, result);
+        if (!QFile::rename(partial, database))
+            throw SetupError(QStringLiteral("Cannot rename %1 to %2.").arg(shown(partial), shown(database)));
+        params = embedded(database);
 
         SettingsChain::ServerSettings server;
         server.path = QDir::toNativeSeparators(folder.absoluteFilePath()) + QDir::separator();

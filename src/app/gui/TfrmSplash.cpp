@@ -164,9 +164,16 @@ void TfrmSplash::ProcuraLocalIniServidor() {
         const QString serverFolder = QFileInfo(localiniservidor).absolutePath();
         const QString serverCopy = QDir(serverFolder).filePath(QFileInfo(m_programFile).fileName());
         if (UpdaterPrograms::serverCopyIsNewer(serverCopy, m_programFile)) {
-            atualizaprograma = 1;
-            requestTermination();
-            UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile, &VersionCheck::startDetached);
+            QString error;
+            if (UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile, &VersionCheck::startDetached,
+                                                       &error)) {
+                atualizaprograma = 1;
+                requestTermination();
+            } else {
+                // This copy still works: say why the update did not start and go on with it.
+                Dialogs::instance().warning(QStringLiteral("A atualização do programa não pôde ser iniciada.\n") +
+                                            error);
+            }
         }
     }
 }
