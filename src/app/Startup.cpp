@@ -42,7 +42,8 @@ std::optional<QString> backupAgeWarning(const QString& programFolder, const QDat
     return QStringLiteral("ATENÇÃO: O Backup da Base de dados não está atualizado há %1 dias").arg(days);
 }
 
-std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login, const QString& password) {
+std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login,
+                                      const QString& password) {
     Statement q(transaction, QStringLiteral("select id_gr_usuario, id_usuario, ds_senha from sis_usuario "
                                             "where nm_acesso = :nm_acesso"));
     q.setParam(QStringLiteral("nm_acesso"), login);
@@ -62,7 +63,8 @@ std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& l
     }
     q.close();
     if (found && upgrade) {
-        Statement u(transaction, QStringLiteral("update sis_usuario set ds_senha = :ds_senha where id_usuario = :id"));
+        Statement u(transaction,
+                    QStringLiteral("update sis_usuario set ds_senha = :ds_senha where id_usuario = :id"));
         u.setParam(QStringLiteral("ds_senha"), hashPassword(password));
         u.setParam(QStringLiteral("id"), found->codusuario);
         u.execute();

@@ -26,6 +26,7 @@ struct LoginResult {
 // as salted hashes; a row that still holds the password in plain text is accepted once and its
 // password rewritten as a hash (committed at once). `password` is the text as the password box gives
 // it (already lower case).
-std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login, const QString& password);
+std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login,
+                                      const QString& password);
 
 } // namespace Startup

@@ -78,7 +78,8 @@ void dropDatabase(const ConnectionParams& params) {
 // The demo's front-office group works in the customer register and its satellite registries; it
 // deletes no customer and no registry row.
 void grantDemoGroups(Transaction& tr) {
-    Statement group(tr, QStringLiteral("select id_gr_usuario from sis_gr_usuario where nm_gr_usuario = 'Atendimento'"));
+    Statement group(
+        tr, QStringLiteral("select id_gr_usuario from sis_gr_usuario where nm_gr_usuario = 'Atendimento'"));
     group.execute();
     if (!group.fetch())
         return;
@@ -86,12 +87,12 @@ void grantDemoGroups(Transaction& tr) {
     group.close();
     const QStringList semExcluir{QLatin1String(Authorization::cpfExcluir)};
     FormCatalogue::concedeFormulario(tr, atendimento, QStringLiteral("frmCadastroPessoas"), semExcluir);
-    for (const char* form : {"frmCadastroEnderecoPessoas", "frmCadastroFonesContatos", "frmCadastroSetoresEmpresa",
-                             "frmContatosRepresentante"})
+    for (const char* form : {"frmCadastroEnderecoPessoas", "frmCadastroFonesContatos",
+                             "frmCadastroSetoresEmpresa", "frmContatosRepresentante"})
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form));
-    for (const char* form : {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
-                             "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento",
-                             "frmEquipamentoProp"})
+    for (const char* form :
+         {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
+          "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento", "frmEquipamentoProp"})
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form), semExcluir);
 }
 

@@ -76,7 +76,8 @@ void registraFormularios(Transaction& transaction, const QList<FormDescription>&
         auth.IncluiObjetos(form);
 }
 
-void concedeFormulario(Transaction& transaction, int group, const QString& formName, const QStringList& exceto) {
+void concedeFormulario(Transaction& transaction, int group, const QString& formName,
+                       const QStringList& exceto) {
     Statement componentes(transaction,
                           QStringLiteral("select sc.id_componente, sc.nm_componente from sis_componente sc"
                                          " join sis_formulario sf on sf.id_form = sc.id_form"
@@ -87,8 +88,9 @@ void concedeFormulario(Transaction& transaction, int group, const QString& formN
     while (componentes.fetch())
         if (!exceto.contains(componentes.asString(1)))
             ids << componentes.asInt64(0);
-    Statement grant(transaction, QStringLiteral("insert into sis_evento_autorizado (id_evento_autorizado,"
-                                                " id_gr_usuario, id_componente) values (:id, :grupo, :comp)"));
+    Statement grant(transaction,
+                    QStringLiteral("insert into sis_evento_autorizado (id_evento_autorizado,"
+                                   " id_gr_usuario, id_componente) values (:id, :grupo, :comp)"));
     qint64 next = AdicionaID(transaction, QStringLiteral("sis_evento_autorizado"),
                              QStringLiteral("id_evento_autorizado"));
     for (const qint64 id : ids) {

@@ -644,10 +644,12 @@ void TdmTrevant::installRules() {
         QString documento = campo(ds, "NO_CNPJ_CPF").asString();
         documento.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         if (!documento.isEmpty()) {
-            const CadastroPessoasRules::VerificacaoDocumento v = CadastroPessoasRules::VerificaDocumento(documento);
+            const CadastroPessoasRules::VerificacaoDocumento v =
+                CadastroPessoasRules::VerificaDocumento(documento);
             if (!v.mensagem.isEmpty())
                 aviso(v.mensagem);
-            if (CadastroPessoasRules::DocumentoDuplicado(m_transaction, documento, campo(ds, "ID_PESSOA").value()))
+            if (CadastroPessoasRules::DocumentoDuplicado(m_transaction, documento,
+                                                         campo(ds, "ID_PESSOA").value()))
                 aviso(CadastroPessoasRules::MensagemDuplicado(documento));
         }
         const Field& dia = campo(ds, "NO_DIA_FECHA");

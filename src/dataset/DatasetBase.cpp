@@ -738,7 +738,8 @@ DatasetBase::PendingEdit DatasetBase::pendingEdit() const {
 void DatasetBase::restorePendingEdit(const PendingEdit& p) {
     if (p.state != DatasetState::Edit && p.state != DatasetState::Insert)
         return;
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.id == p.edit.id; });
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.id == p.edit.id; });
     int at = static_cast<int>(found - m_rows.begin());
     if (found == m_rows.end()) {
         at = std::clamp(p.index, 0, static_cast<int>(m_rows.size()));

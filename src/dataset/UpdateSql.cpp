@@ -29,9 +29,9 @@ void UpdateSql::parseModify() {
     m_modifyTail.clear();
     m_assignments.clear();
     m_modifyVariants.clear();
-    static const QRegularExpression plain(QStringLiteral(R"(^(\s*update\s+\S+\s+set\s+)(.+?)(\s+where\s+.+)$)"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^(\s*update\s+\S+\s+set\s+)(.+?)(\s+where\s+.+)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = plain.match(m_sql[Modify]);
     if (!m.hasMatch())
         return;

@@ -35,7 +35,7 @@ TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
         {"S", "04/03/2026", false},         // 6 days
         {"S", "3/3/2026", true},            // short dates as other tools write them
         {"S", "3/3/2026 09:00", true},
-        {"s", "01/01/2026", false},         // only "S" switches it on
+        {"s", "01/01/2026", false}, // only "S" switches it on
         {"N", "01/01/2026", false},
     };
     for (const Case& c : cases) {
@@ -44,20 +44,22 @@ TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
         const auto text = Startup::backupAgeWarning(dir.path(), today);
         EXPECT_EQ(text.has_value(), c.shown) << c.ultimo;
         if (text && QString(c.ultimo).startsWith("03/03")) {
-            EXPECT_EQ(*text, QString::fromUtf8("ATENÇÃO: O Backup da Base de dados não está atualizado há 7 dias"));
+            EXPECT_EQ(*text,
+                      QString::fromUtf8("ATENÇÃO: O Backup da Base de dados não está atualizado há 7 dias"));
         }
     }
     QTemporaryDir none;
     EXPECT_FALSE(Startup::backupAgeWarning(none.path(), today));
     // Unreadable values: the warning is skipped with a word, and nothing stops the login.
-    for (const auto& [dias, ultimo] : {std::pair{"sete", "01/01/2026"}, std::pair{"7", "ontem"},
-                                       std::pair{"7", "32/13/2026"}}) {
+    for (const auto& [dias, ultimo] :
+         {std::pair{"sete", "01/01/2026"}, std::pair{"7", "ontem"}, std::pair{"7", "32/13/2026"}}) {
         QTemporaryDir bad;
         writeIbUtil(bad.path(), "S", dias, ultimo);
         const auto text = Startup::backupAgeWarning(bad.path(), today);
         ASSERT_TRUE(text.has_value()) << ultimo;
         EXPECT_TRUE(text->startsWith(QString::fromUtf8("Não foi possível ler"))) << text->toStdString();
-        EXPECT_TRUE(text->endsWith(QString::fromUtf8("o aviso de backup foi ignorado."))) << text->toStdString();
+        EXPECT_TRUE(text->endsWith(QString::fromUtf8("o aviso de backup foi ignorado.")))
+            << text->toStdString();
     }
 }
 

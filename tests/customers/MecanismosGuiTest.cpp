@@ -3,8 +3,10 @@
 #include "customers/gui/TfrmCadastroPessoas.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "framework/dbcontrols/DBMaskEdit.h"
 #include "support/ProgramaGuiTest.h"
 
 #include <QAction>
@@ -23,20 +25,6 @@ protected:
 
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(abreSplash()); }
     void TearDown() override { fechaSessao(); }
-
-    QVariant valor(const QString& texto) {
-        Statement q(w->IBTransaction, texto);
-        q.execute();
-        const QVariant v = q.fetch() ? q.value(0) : QVariant();
-        q.close();
-        return v;
-    }
-    void sql(const QString& texto) {
-        Statement q(w->IBTransaction, texto);
-        q.execute();
-        q.close();
-        w->IBTransaction.commitRetaining();
-    }
 
     TfrmCadastroPessoas* abreClientes() {
         return qobject_cast<TfrmCadastroPessoas*>(w->AbreFormulario("frmCadastroPessoas"));
@@ -96,7 +84,8 @@ TEST_F(MecanismosGuiTest, TheTaxNumberIsCheckedAtSaveAndARefusedSaveKeepsTheTypi
     dialogs.clear();
     w->bttSalvar->trigger();
     EXPECT_EQ(form->NomeDataSet->state(), DatasetState::Browse) << dialogs.texts().join('\n').toStdString();
-    EXPECT_EQ(valor("select no_cnpj_cpf from cad_pessoa where cd_pessoa = 'MEC1'").toString(), "11222333000181");
+    EXPECT_EQ(valor("select no_cnpj_cpf from cad_pessoa where cd_pessoa = 'MEC1'").toString(),
+              "11222333000181");
 
     // The same number for another customer, saved from the field.
     ASSERT_NO_FATAL_FAILURE(novoCliente(form, "MEC2", "11222333000181"));
@@ -129,10 +118,11 @@ TEST_F(MecanismosGuiTest, TheTaxNumberIsCheckedAtSaveAndARefusedSaveKeepsTheTypi
 TEST_F(MecanismosGuiTest, AGroupGrantedOnTheAdministratorsScreenWorksInTheCustomerRegister) {
     // The catalogue lists the forms before anyone opened them.
     ASSERT_NO_FATAL_FAILURE(login("admin"));
-    EXPECT_EQ(valor("select count(*) from sis_componente sc join sis_formulario sf on sf.id_form = sc.id_form "
-                    "where sf.nm_form = 'frmCadastroPessoas' and sc.nm_componente = 'btnSetores'")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        valor("select count(*) from sis_componente sc join sis_formulario sf on sf.id_form = sc.id_form "
+              "where sf.nm_form = 'frmCadastroPessoas' and sc.nm_componente = 'btnSetores'")
+            .toInt(),
+        1);
     ASSERT_NO_FATAL_FAILURE(concedePelaTela("Atendimento", {}));
     fechaSessao();
 
@@ -142,7 +132,8 @@ TEST_F(MecanismosGuiTest, AGroupGrantedOnTheAdministratorsScreenWorksInTheCustom
     TfrmCadastroPessoas* recusado = abreClientes();
     ASSERT_NE(recusado, nullptr);
     EXPECT_FALSE(recusado->PermissaoAcesso);
-    EXPECT_FALSE(recusado->NomeDataSet && recusado->NomeDataSet->isActive() && !recusado->NomeDataSet->isEmpty());
+    EXPECT_FALSE(recusado->isVisible());
+    EXPECT_EQ(recusado->dsPadrao->dataset(), nullptr); // its edits show no record
     EXPECT_TRUE(dialogs.texts().join('\n').contains(QString::fromUtf8("Usuário sem permissão para acessar")));
     EXPECT_TRUE(esperaAte([&] { return w->formularioAberto("frmCadastroPessoas") == nullptr; }));
     fechaSessao();

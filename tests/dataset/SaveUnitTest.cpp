@@ -82,7 +82,8 @@ TEST_F(SaveUnit, AModifyWritesOnlyWhatThisUserChanged) {
         set("NOME", cached ? "UM" : "DOIS");
         // Meanwhile another workstation changes another column of the same row and commits.
         Transaction other(db.connection());
-        executeImmediate(other, QStringLiteral("update CLI set OBS = 'outra' where ID = %1").arg(cached ? 1 : 2));
+        executeImmediate(other,
+                         QStringLiteral("update CLI set OBS = 'outra' where ID = %1").arg(cached ? 1 : 2));
         other.commit();
         ds->postAndApply();
         tr->commitRetaining();

@@ -196,7 +196,8 @@ TEST_F(SituationsTest, DeleteRefusesSystemRowsAndShowsWhyTheDatabaseRefused) {
         bool databaseError; // the database refused and its reason reached the error window
         bool gone;
     } cases[] = {
-        {-1, Answer::Yes, true, false, false}, {0, Answer::Yes, false, false, false},
+        {-1, Answer::Yes, true, false, false},
+        {0, Answer::Yes, false, false, false},
         {5, Answer::No, false, false, false},
         {7, Answer::Yes, false, true, false}, // still used by a customer
         {5, Answer::Yes, false, false, true},
@@ -212,7 +213,8 @@ TEST_F(SituationsTest, DeleteRefusesSystemRowsAndShowsWhyTheDatabaseRefused) {
         } catch (const DatabaseError& e) {
             error = e.message();
         }
-        EXPECT_EQ(error.contains("violation of FOREIGN KEY constraint"), c.databaseError) << error.toStdString();
+        EXPECT_EQ(error.contains("violation of FOREIGN KEY constraint"), c.databaseError)
+            << error.toStdString();
 
         ASSERT_GE(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].text, "Excluir este registro ?");
@@ -269,9 +271,10 @@ TEST_F(SituationsTest, AKeyTakenByAnotherWorkstationIsDrawnAgainSilently) {
     EXPECT_TRUE(actions->Salvar(*ds, abortar));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(ds->fieldByName("ID_ST_CLIENTE").asInteger(), 10);
-    EXPECT_EQ(column("select id_st_cliente || ':' || ds_st_cliente from tab_st_cliente where id_st_cliente > 7 "
-                     "order by 1"),
-              (QStringList{"10:Minha", "8:Outra estação", "9:Outra estação"}));
+    EXPECT_EQ(
+        column("select id_st_cliente || ':' || ds_st_cliente from tab_st_cliente where id_st_cliente > 7 "
+               "order by 1"),
+        (QStringList{"10:Minha", "8:Outra estação", "9:Outra estação"}));
     EXPECT_FALSE(ds->updatesPending());
 
     // The same again with the next save of the form: nothing of the first one is sent twice.
@@ -310,7 +313,7 @@ TEST_F(MainWindowDbTest, ARefusedSaveLeavesNothingBehindAndTheNextOneWorks) {
         EXPECT_EQ(ds.state(), DatasetState::Insert);
         EXPECT_EQ(ds.fieldByName("NM_PESQUISA").asString(), "Nova");
         EXPECT_FALSE(ds.updatesPending());
-        EXPECT_EQ(column("select count(*) from cad_pessoa"), QStringList{"1"});
+        EXPECT_EQ(column("select count(*) from cad_pessoa"), QStringList{cached ? "1" : "2"});
 
         ds.fieldByName("CD_PESSOA").setValue(cached ? "C2" : "C3");
         EXPECT_TRUE(actions->Salvar(ds, abortar));

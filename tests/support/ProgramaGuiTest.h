@@ -5,6 +5,8 @@
 #include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/DatabaseSetup.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "framework/ScriptedDialogs.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
@@ -91,6 +93,23 @@ protected:
         administrador = nullptr;
         trevant = nullptr;
         lookUp = nullptr;
+    }
+
+    // A statement run in the program's shared transaction, committed as the program does.
+    void sql(const QString& texto) {
+        Statement q(w->IBTransaction, texto);
+        q.execute();
+        q.close();
+        w->IBTransaction.commitRetaining();
+    }
+
+    // The first value a query reads in the program's shared transaction.
+    QVariant valor(const QString& texto) {
+        Statement q(w->IBTransaction, texto);
+        q.execute();
+        const QVariant v = q.fetch() ? q.value(0) : QVariant();
+        q.close();
+        return v;
     }
 
     ScriptedDialogs dialogs;

@@ -50,8 +50,9 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setText(QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
-                                    "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
+    m_image->setText(
+        QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
+                       "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setMinimumHeight(160);
     m_image->hide();
@@ -165,14 +166,14 @@ void TfrmSplash::ProcuraLocalIniServidor() {
         const QString serverCopy = QDir(serverFolder).filePath(QFileInfo(m_programFile).fileName());
         if (UpdaterPrograms::serverCopyIsNewer(serverCopy, m_programFile)) {
             QString error;
-            if (UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile, &VersionCheck::startDetached,
-                                                       &error)) {
+            if (UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile,
+                                                       &VersionCheck::startDetached, &error)) {
                 atualizaprograma = 1;
                 requestTermination();
             } else {
                 // This copy still works: say why the update did not start and go on with it.
-                Dialogs::instance().warning(QStringLiteral("A atualização do programa não pôde ser iniciada.\n") +
-                                            error);
+                Dialogs::instance().warning(
+                    QStringLiteral("A atualização do programa não pôde ser iniciada.\n") + error);
             }
         }
     }
@@ -186,7 +187,8 @@ void TfrmSplash::ConectaBanco() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_ibdTeste->close();
-        const SettingsChain::ServerSettings settings = SettingsChain::readServerSettings(localarquivoiniteste);
+        const SettingsChain::ServerSettings settings =
+            SettingsChain::readServerSettings(localarquivoiniteste);
         servidor = settings.servidor;
         path = settings.path;
         name = settings.name;
@@ -198,15 +200,16 @@ void TfrmSplash::ConectaBanco() {
         m_image->show();
         m_ibdTeste->close();
         QString error;
-        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile), localarquivoiniteste,
-                                                    &error))
+        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile),
+                                                    localarquivoiniteste, &error))
             throw VelmoraError(error);
         QApplication::restoreOverrideCursor();
         m_sb->setFixedHeight(19);
     } catch (const std::exception&) {
         QApplication::restoreOverrideCursor();
         erroconexao = 10;
-        Dialogs::instance().error(QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
+        Dialogs::instance().error(
+            QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
         requestTermination();
     }
 }

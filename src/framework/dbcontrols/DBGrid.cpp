@@ -5,8 +5,8 @@
 #include "dataset/Field.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QIdentityProxyModel>
+#include <algorithm>
 
 namespace {
 

@@ -151,7 +151,8 @@ void TfrmCadastroPadrao::FormShow() {
 
     PermissaoAcesso = m_principal.VerificaPermissoes(objectName(), windowTitle());
     if (!PermissaoAcesso) {
-        // Nothing of the form shows while it goes.
+        // Nothing of the form shows while it goes, not even a record the shared dataset holds.
+        dsPadrao->setDataset(nullptr);
         janela()->hide();
         QTimer::singleShot(0, this, [this] { janela()->close(); });
         return;

@@ -188,9 +188,16 @@ bool TfrmClassePrincipal::fechaFormularios() {
 }
 
 void TfrmClassePrincipal::encerraFormularios() {
-    // The child forms hold the data modules' datasets: they go while those still exist.
-    for (QMdiSubWindow* w : mdiArea->subWindowList())
-        delete w;
+    // The child forms hold the data modules' datasets: they go while those still exist. Closed
+    // ones too: left the list at their close, they wait for a deferred delete that may never come.
+    const QList<QPointer<QMdiSubWindow>> janelas = [this] {
+        QList<QPointer<QMdiSubWindow>> out;
+        for (QMdiSubWindow* w : mdiArea->findChildren<QMdiSubWindow*>())
+            out << w;
+        return out;
+    }();
+    for (const QPointer<QMdiSubWindow>& w : janelas)
+        delete w.data();
     // Left open at the end, the shared transaction commits.
     try {
         if (IBTransaction.inTransaction())
