@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <chrono>
+#include <future>
 
 QString TfrmSplash::calculadora;
 
@@ -194,7 +196,13 @@ void TfrmSplash::ConectaBanco() {
         name = settings.name;
         m_ibTransaction1.reset();
         m_ibdTeste->setParams(settings.connectionParams());
-        m_ibdTeste->open();
+        abreConexao();
+        if (m_terminate) {
+            // Sair while the server was being reached.
+            QApplication::restoreOverrideCursor();
+            m_ibdTeste->close();
+            return;
+        }
         if (PreparaAtualizacao)
             PreparaAtualizacao(m_ibdTeste->databaseName(), localiniservidor);
         m_image->show();
@@ -214,7 +222,20 @@ void TfrmSplash::ConectaBanco() {
     }
 }
 
+void TfrmSplash::abreConexao() {
+    // The attempt runs aside so that the window keeps answering (Sair among others) until the
+    // server answers or the attempt times out.
+    m_entrar->setEnabled(false);
+    auto tentativa = std::async(std::launch::async, [conexao = m_ibdTeste.get()] { conexao->open(); });
+    while (tentativa.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    m_entrar->setEnabled(true);
+    tentativa.get(); // a failure comes out here
+}
+
 void TfrmSplash::bttEntrarClick() {
+    if (!m_entrar->isEnabled())
+        return; // still reaching the server
     setStatus(QStringLiteral("Aguarde a Inicialização do Sistema ..."));
     if (!m_ibdTeste->isOpen())
         m_ibdTeste->open();
