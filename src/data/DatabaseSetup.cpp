@@ -90,9 +90,9 @@ void grantDemoGroups(Transaction& tr) {
     for (const char* form : {"frmCadastroEnderecoPessoas", "frmCadastroFonesContatos",
                              "frmCadastroSetoresEmpresa", "frmContatosRepresentante"})
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form));
-    for (const char* form :
-         {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
-          "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento", "frmEquipamentoProp"})
+    for (const char* form : {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
+                             "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento",
+                             "frmEquipamentoProp", "frmAgendaTarefas", "frmRegistroOcorrencias"})
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form), semExcluir);
 }
 

@@ -13,6 +13,27 @@ FormComponent botao(const char* name, const char* caption, const char* hint = ""
             QString::fromUtf8(hint)};
 }
 
+// The record navigator's buttons (the customer form's addresses have one).
+QList<FormComponent> navegador() {
+    const char* const botoes[][3] = {
+        {"btnFirst", "|\u25c0", "Primeiro registro"},
+        {"btnPrior", "\u25c0", "Registro anterior"},
+        {"btnNext", "\u25b6", "Pr\u00f3ximo registro"},
+        {"btnLast", "\u25b6|", "\u00daltimo registro"},
+        {"btnInsert", "+", "Inserir registro"},
+        {"btnDelete", "\u2212", "Excluir registro"},
+        {"btnEdit", "\u25b2", "Editar registro"},
+        {"btnPost", "\u2714", "Gravar altera\u00e7\u00f5es"},
+        {"btnCancel", "\u2716", "Cancelar altera\u00e7\u00f5es"},
+        {"btnRefresh", "\u21bb", "Atualizar dados"},
+    };
+    QList<FormComponent> out;
+    for (const auto& b : botoes)
+        out.append({QString::fromLatin1(b[0]), QStringLiteral("TSpeedButton"), QString::fromUtf8(b[1]),
+                    QString::fromUtf8(b[2])});
+    return out;
+}
+
 FormDescription registro(const char* name, const char* caption, QList<FormComponent> components = {}) {
     return {QString::fromLatin1(name), QString::fromUtf8(caption), true, std::move(components)};
 }
@@ -48,7 +69,8 @@ QList<FormDescription> formulariosDoPrograma() {
                   botao("btnIncluirSituacao", "+", "Incluir uma nova situação"),
                   botao("btnIncluirEquipamentoProp", "Incluir", "Incluir um novo equipamento"),
                   botao("btnAlterarEquipamentoProp", "Alterar", "Alterar o equipamento selecionado"),
-                  botao("btnExcluirEquipamentoProp", "Excluir", "Excluir o equipamento selecionado")}),
+                  botao("btnExcluirEquipamentoProp", "Excluir", "Excluir o equipamento selecionado")} +
+                     navegador()),
         registro("frmCadastroEnderecoPessoas", "Endereços"),
         registro("frmCadastroFonesContatos", "Fones e E_mails"),
         registro("frmCadastroSetoresEmpresa", "Setores"),
@@ -61,8 +83,11 @@ QList<FormDescription> formulariosDoPrograma() {
         registro("frmCadastroFornecedor", "Tabela do Fornecedor"),
         registro("frmEquipamento", "Equipamentos Instalados"),
         registro("frmEquipamentoProp", "Equipamentos Propostos"),
-        simples("frmAgendaTarefas", "Agenda de Tarefas"),
-        simples("frmRegistroOcorrencias", "Registro de Ocorrências"),
+        registro("frmAgendaTarefas", "Agenda de Tarefas"),
+        registro("frmRegistroOcorrencias", "Registro de Ocorrências",
+                 {botao("BtnMesmaPessoa", "Mesma Pessoa"), botao("BtnHoje", "Hoje"),
+                  botao("BtnUltimos7", "Últimos 7 Dias"), botao("BtnUltimos30", "Últimos 30 Dias"),
+                  botao("BtnMesmoUsuario", "Mesmo Usuário"), botao("BtnAvisosAlerta", "Avisos de Alerta")}),
         simples("frmUsuarios", "Usuários"),
         simples("frmGruposUsuarios", "Grupos de Usuários"),
         simples("frmPermissoes", "Permissões de Acesso"),
