@@ -1,8 +1,11 @@
 // A query dataset over a 100 000-row table against the raw statement reading the same rows in the
-// same transaction: opening to the first row, and walking to the end.
+// same transaction: opening to the first row, and walking to the end. Saving one edited row as the
+// record toolbar does (post and write inside a savepoint, only the changed column, the row count
+// checked) against the raw prepared update of that column.
 #include <benchmark/benchmark.h>
 
 #include "dataset/Dataset.h"
+#include "dataset/UpdateSql.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -107,8 +110,36 @@ void BM_DatasetLast(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
+void BM_StatementUpdateOneColumn(benchmark::State& state) {
+    Statement st(*fixture().tr, "update b set nome = :nome where id = :id");
+    int n = 0;
+    for (auto _ : state) {
+        st.setParam("nome", QStringLiteral("Nome %1").arg(++n));
+        st.setParam("id", Rows / 2);
+        st.execute();
+    }
+}
+
+// Argument 1: with cached updates.
+void BM_DatasetSaveEditedRow(benchmark::State& state) {
+    UpdateSql upd;
+    upd.setModifySql("update b set id = :id, nome = :nome, valor = :valor, dia = :dia where id = :old_id");
+    Dataset ds(*fixture().tr, QStringLiteral("select * from b where id = %1").arg(Rows / 2));
+    ds.setUpdateObject(&upd);
+    ds.setCachedUpdates(state.range(0) != 0);
+    ds.open();
+    int n = 0;
+    for (auto _ : state) {
+        ds.edit();
+        ds.fieldByName("NOME").setValue(QStringLiteral("Nome %1").arg(++n));
+        ds.postAndApply();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StatementUpdateOneColumn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DatasetSaveEditedRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatementOpenFirstRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DatasetOpenFirstRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatementWalkAll)->Unit(benchmark::kMillisecond);

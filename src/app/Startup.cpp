@@ -19,19 +19,31 @@ std::optional<QString> backupAgeWarning(const QString& programFolder, const QDat
     IniFile ini(path);
     if (ini.readString(QStringLiteral("Parametros"), QStringLiteral("MensagemAlerta")) != QLatin1String("S"))
         return std::nullopt;
-    const int threshold =
-        UnFuncoes::toInteger(ini.readString(QStringLiteral("Parametros"), QStringLiteral("DiasMensagem")));
-    const QString text = ini.readString(QStringLiteral("Parametros"), QStringLiteral("UltimoBackup")).left(10);
-    const QDate last = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    // A value that cannot be read only costs the warning: the login goes on.
+    const QString ilegivel =
+        QStringLiteral("Não foi possível ler %1 em IBUtil.INI (\"%2\"); o aviso de backup foi ignorado.");
+    const QString dias = ini.readString(QStringLiteral("Parametros"), QStringLiteral("DiasMensagem"));
+    bool ok = false;
+    const int threshold = dias.trimmed().toInt(&ok);
+    if (!ok)
+        return ilegivel.arg(QStringLiteral("DiasMensagem"), dias);
+    const QString text = ini.readString(QStringLiteral("Parametros"), QStringLiteral("UltimoBackup"));
+    // Written by hand or by other tools: "06/12/2026", "6/12/2026", with or without the time.
+    const QString data = text.trimmed().section(u' ', 0, 0);
+    QDate last;
+    for (const QString& format : {QStringLiteral("d/M/yyyy"), QStringLiteral("dd/MM/yyyy")})
+        if (!last.isValid())
+            last = QDate::fromString(data, format);
     if (!last.isValid())
-        throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(text));
+        return ilegivel.arg(QStringLiteral("UltimoBackup"), text);
     const qint64 days = last.daysTo(today);
     if (days < threshold)
         return std::nullopt;
     return QStringLiteral("ATENÇÃO: O Backup da Base de dados não está atualizado há %1 dias").arg(days);
 }
 
-std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login, const QString& password) {
+std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login,
+                                      const QString& password) {
     Statement q(transaction, QStringLiteral("select id_gr_usuario, id_usuario, ds_senha from sis_usuario "
                                             "where nm_acesso = :nm_acesso"));
     q.setParam(QStringLiteral("nm_acesso"), login);
@@ -51,7 +63,8 @@ std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& l
     }
     q.close();
     if (found && upgrade) {
-        Statement u(transaction, QStringLiteral("update sis_usuario set ds_senha = :ds_senha where id_usuario = :id"));
+        Statement u(transaction,
+                    QStringLiteral("update sis_usuario set ds_senha = :ds_senha where id_usuario = :id"));
         u.setParam(QStringLiteral("ds_senha"), hashPassword(password));
         u.setParam(QStringLiteral("id"), found->codusuario);
         u.execute();

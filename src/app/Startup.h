@@ -12,8 +12,9 @@ class Transaction;
 namespace Startup {
 
 // Reads IBUtil.INI in the program folder. When MensagemAlerta is exactly "S" and the last backup is
-// at least DiasMensagem days before `today`, returns the warning text. A threshold or date that does
-// not convert raises VelmoraError with the platform's conversion text.
+// at least DiasMensagem days before `today`, returns the warning text. Dates may be short
+// ("6/12/2026") and carry a time. A threshold or date that does not convert gives a message that
+// says so and that the warning was skipped.
 std::optional<QString> backupAgeWarning(const QString& programFolder, const QDate& today);
 
 struct LoginResult {
@@ -25,6 +26,7 @@ struct LoginResult {
 // as salted hashes; a row that still holds the password in plain text is accepted once and its
 // password rewritten as a hash (committed at once). `password` is the text as the password box gives
 // it (already lower case).
-std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login, const QString& password);
+std::optional<LoginResult> checkLogin(Transaction& transaction, const QString& login,
+                                      const QString& password);
 
 } // namespace Startup

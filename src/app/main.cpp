@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
             splash.requestTermination();
     };
     const int login = frmSplash->exec();
+    // A start that failed says so to whoever started the program; Sair at the login does not.
     if (frmSplash->terminationRequested() || login != QDialog::Accepted)
-        return 0;
+        return frmSplash->erroconexao == 10 ? 1 : 0;
 
     Sessao sessao(*frmSplash);
     TfrmMenuPrincipal& mainWindow = sessao.principal();
@@ -51,9 +52,11 @@ int main(int argc, char** argv) {
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     mainWindow.activateWindow();
-    int result = 0;
+    int result = 1;
     if (!mainWindow.terminationRequested())
         result = app.exec();
+    if (mainWindow.terminationRequested())
+        result = 1;
 
     return result;
 }

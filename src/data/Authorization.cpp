@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "framework/Dialogs.h"
 
+#include <QSet>
 #include <stdexcept>
 
 namespace {
@@ -84,6 +85,26 @@ bool Authorization::shouldRegister(FormKind kind) const {
     if (kind == FormKind::Registry)
         return m_usuario == usuarioCatalogo;
     return m_usuario != usuarioAdministrador;
+}
+
+bool Authorization::catalogado(const FormDescription& form) {
+    Statement st(m_tr, QStringLiteral("select sc.nm_componente from sis_componente sc"
+                                      " join sis_formulario sf on sf.id_form = sc.id_form"
+                                      " where sf.nm_form = :nm_form and sc.st_ativo = 'S'"));
+    st.setParam(QStringLiteral("nm_form"), form.name);
+    st.execute();
+    QSet<QString> listed;
+    while (st.fetch())
+        listed.insert(st.asString(0));
+    if (form.registryForm && !listed.contains(QLatin1String(cpfIncluir)))
+        return false;
+    if (!form.registryForm && listed.isEmpty() && formId(form.name) == 0)
+        return false;
+    for (const FormComponent& c : form.components)
+        if (isRegisteredClass(c.className) && !c.name.isEmpty() && !componentCaption(c).isEmpty() &&
+            !listed.contains(c.name))
+            return false;
+    return true;
 }
 
 void Authorization::IncluiObjetos(const FormDescription& form) {

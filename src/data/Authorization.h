@@ -69,6 +69,9 @@ public:
     // registry forms only for the catalogue user, parameter dialogs for everyone but user 1.
     bool shouldRegister(FormKind kind) const;
 
+    // Whether the catalogue already lists the form with every button it has now (and, for a
+    // registry form, its grant points), so that an administrator can grant all of them.
+    bool catalogado(const FormDescription& form);
     // Writes the form and its buttons into the catalogue. The caller (the main window) hides its
     // control panel first.
     void IncluiObjetos(const FormDescription& form);

@@ -72,7 +72,26 @@ void AuthorizationGuards::gruposBeforeDelete(DatasetBase& ds) {
         refuse(ds, QStringLiteral("O Grupo Administrador não pode ser Excluido!"));
 }
 
+bool AuthorizationGuards::ultimoAdministrador(DatasetBase& ds) {
+    const QVariant grupo = ds.fieldByName(QStringLiteral("ID_GR_USUARIO")).oldValue();
+    if (grupo.isNull() || grupo.toInt() != Authorization::grupoAdministrador)
+        return false;
+    Statement st(m_dm.IBQUsuarios.transaction(),
+                 QStringLiteral("select count(*) from sis_usuario where id_gr_usuario = :grupo"
+                                " and id_usuario <> :id_usuario"));
+    st.setParam(QStringLiteral("grupo"), Authorization::grupoAdministrador);
+    st.setParam(QStringLiteral("id_usuario"), rowKey(ds, QStringLiteral("ID_USUARIO")));
+    st.execute();
+    const qint64 outros = st.fetch() ? st.asInt64(0) : 0;
+    st.close();
+    return outros == 0;
+}
+
 void AuthorizationGuards::usuariosBeforePost(DatasetBase& ds) {
+    // Somebody must be left to administer the system.
+    const QVariant grupo = ds.fieldByName(QStringLiteral("ID_GR_USUARIO")).value();
+    if ((grupo.isNull() || grupo.toInt() != Authorization::grupoAdministrador) && ultimoAdministrador(ds))
+        refuse(ds, QString::fromUtf8("O último usuário do Grupo Administrador não pode deixar o grupo!"));
     const QString senha = m_senha.toLower();
     if (senha != m_confirmacao.toLower()) {
         Dialogs::instance().error(QStringLiteral("Confirmação de Senha não Confere."));
@@ -90,6 +109,8 @@ void AuthorizationGuards::usuariosBeforePost(DatasetBase& ds) {
 void AuthorizationGuards::usuariosBeforeDelete(DatasetBase& ds) {
     if (rowKey(ds, QStringLiteral("ID_USUARIO")) == Authorization::usuarioAdministrador)
         refuse(ds, QStringLiteral("Usuário Administrador não pode ser Excluido!"));
+    if (ultimoAdministrador(ds))
+        refuse(ds, QString::fromUtf8("O último usuário do Grupo Administrador não pode ser Excluido!"));
 }
 
 void AuthorizationGuards::Salvar(Dataset& dataset) {
@@ -99,10 +120,10 @@ void AuthorizationGuards::Salvar(Dataset& dataset) {
         Field& key = dataset.field(0);
         if (dataset.state() == DatasetState::Insert && key.isNull())
             key.setAsInteger(AdicionaID(dataset.transaction(), key.relationName(), key.originField()));
-        dataset.post();
     }
-    if (dataset.updatesPending())
-        dataset.applyUpdates();
+    // One unit: a refused save writes nothing and leaves the typing in place.
+    if (posting || dataset.updatesPending())
+        dataset.postAndApply();
     if (usuario && posting)
         writeRepresentative();
     dataset.transaction().commitRetaining();

@@ -44,6 +44,8 @@ private:
     void gruposBeforePost(DatasetBase& ds);
     void gruposBeforeDelete(DatasetBase& ds);
     void usuariosBeforePost(DatasetBase& ds);
+    // The row as read is the only member left in the administrators' group.
+    bool ultimoAdministrador(DatasetBase& ds);
     void usuariosBeforeDelete(DatasetBase& ds);
     void writeRepresentative();
 

@@ -1,6 +1,8 @@
 #include "DatabaseSetup.h"
 
 #include "DemoMesAberto.h"
+#include "data/FormCatalogue.h"
+
 #include "PasswordHash.h"
 #include "SchemaBuilder.h"
 #include "SettingsChain.h"
@@ -74,18 +76,51 @@ void dropDatabase(const ConnectionParams& params) {
     }
 }
 
+// The demo's front-office group works in the customer register and its satellite registries; it
+// deletes no customer and no registry row.
+void grantDemoGroups(Transaction& tr) {
+    Statement group(
+        tr, QStringLiteral("select id_gr_usuario from sis_gr_usuario where nm_gr_usuario = 'Atendimento'"));
+    group.execute();
+    if (!group.fetch())
+        return;
+    const int atendimento = static_cast<int>(group.asInt64(0));
+    group.close();
+    const QStringList semExcluir{QLatin1String(Authorization::cpfExcluir)};
+    FormCatalogue::concedeFormulario(tr, atendimento, QStringLiteral("frmCadastroPessoas"), semExcluir);
+    for (const char* form : {"frmCadastroEnderecoPessoas", "frmCadastroFonesContatos",
+                             "frmCadastroSetoresEmpresa", "frmContatosRepresentante"})
+        FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form));
+    for (const char* form :
+         {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
+          "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento", "frmEquipamentoProp",
+          "frmAgendaTarefas", "frmRegistroOcorrencias", "frmCadastroEquipamentos", "frmCadastroTabelaPrecos",
+          "frmCadastroRequisicoes", "frmLeituraEquipamentos"})
+        FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form), semExcluir);
+    // The office prints its reports; the month's processes stay with the administrators.
+    for (const char* form :
+         {"frmParRelServicosAoCliente", "frmParRelServicosPorSemana", "frmParRelResumoProducao",
+          "frmParRelClienteProspectado", "frmParRelContatoRepresentante", "frmParRelContratoConcorrente",
+          "frmParRelContratoFixo", "frmRelRenovContrato"})
+        FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form));
+}
+
 void fill(const ConnectionParams& params, const DatabaseSetupOptions& options, DatabaseSetupResult& result) {
     Connection c(params);
     c.open();
     Transaction tr(c);
     Statement admin(tr, QStringLiteral("update SIS_USUARIO set DS_SENHA = :senha where ID_USUARIO = 1"));
-    admin.setParam(QStringLiteral("senha"), hashPassword(options.adminPassword));
+    // The login box sends the password in lower case: stored otherwise, capitals would lock the
+    // administrator out.
+    admin.setParam(QStringLiteral("senha"), hashPassword(options.adminPassword.toLower()));
     admin.execute();
+    FormCatalogue::registraFormularios(tr, FormCatalogue::formulariosDoPrograma());
     if (options.demo) {
         result.demoLogins = fillDemoData(tr, options.demoOptions);
         fillDemoOpenMonth(tr, options.demoOptions.seed,
                           options.demoOptions.today.isValid() ? options.demoOptions.today
                                                               : QDate::currentDate());
+        grantDemoGroups(tr);
     }
     tr.commit();
 }
@@ -127,7 +162,12 @@ DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
             SettingsChain::programIniPath(QDir(dir.absoluteFilePath()).filePath(options.programName));
     }
 
-    const ConnectionParams params = embedded(database);
+    // Built under another name and renamed when complete: an interrupted run (a killed process)
+    // leaves no half-made database under the name the program opens.
+    const QString partial = database + QStringLiteral(".incompleto");
+    if (QFileInfo::exists(partial))
+        QFile::remove(partial); // a leftover of an interrupted run, ours
+    ConnectionParams params = embedded(partial);
     try {
         createDatabaseWithSchema(params, options.forcedWrites);
     } catch (const DatabaseError& e) {
@@ -138,6 +178,9 @@ DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
     SettingsBackup backup;
     try {
         fill(params, options, result);
+        if (!QFile::rename(partial, database))
+            throw SetupError(QStringLiteral("Cannot rename %1 to %2.").arg(shown(partial), shown(database)));
+        params = embedded(database);
 
         SettingsChain::ServerSettings server;
         server.path = QDir::toNativeSeparators(folder.absoluteFilePath()) + QDir::separator();

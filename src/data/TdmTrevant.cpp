@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
+#include "customers/CadastroPessoasRules.h"
 #include "data/TdmLookUp.h"
 #include "dataset/Abort.h"
 #include "db/Transaction.h"
@@ -645,7 +647,19 @@ void TdmTrevant::installRules() {
         campo(ds, "NO_DIA_FECHA").setAsInteger(1);
         campo(ds, "CT_CLIENTE").setAsString(QStringLiteral("S"));
     };
-    IBQ_Pessoas.beforePost = [](DatasetBase& ds) {
+    IBQ_Pessoas.beforePost = [this](DatasetBase& ds) {
+        // The number's checks run here too: Salvar straight from its edit never left the field.
+        QString documento = campo(ds, "NO_CNPJ_CPF").asString();
+        documento.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        if (!documento.isEmpty()) {
+            const CadastroPessoasRules::VerificacaoDocumento v =
+                CadastroPessoasRules::VerificaDocumento(documento);
+            if (!v.mensagem.isEmpty())
+                aviso(v.mensagem);
+            if (CadastroPessoasRules::DocumentoDuplicado(m_transaction, documento,
+                                                         campo(ds, "ID_PESSOA").value()))
+                aviso(CadastroPessoasRules::MensagemDuplicado(documento));
+        }
         const Field& dia = campo(ds, "NO_DIA_FECHA");
         const int d = dia.asInteger();
         if (dia.isNull() || !((d >= 1 && d <= 27) || d == 30))

@@ -193,7 +193,7 @@ void Dataset::onTransactionEnd() {
 // ---- writing ----
 
 void Dataset::executeUpdate(UpdateSql::Kind kind, const Row& row, const QList<QVariant>& old) {
-    m_update->execute(kind, *m_transaction, [&](const QString& param) -> QVariant {
+    const auto valueOf = [&](const QString& param) -> QVariant {
         const bool isOld = param.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         Field* f = findField(isOld ? param.mid(4) : param);
         if (!f)
@@ -202,7 +202,60 @@ void Dataset::executeUpdate(UpdateSql::Kind kind, const Row& row, const QList<QV
             return f->m_dataIndex < 0 ? QVariant() : (isOld ? old : row.values).value(f->m_dataIndex);
         RowContext ctx(*this, const_cast<Row*>(&row));
         return f->value();
-    });
+    };
+    qint64 affected = 0;
+    if (kind == UpdateSql::Modify) {
+        // Only what this user changed: another workstation's change to the other columns stays.
+        affected = m_update->executeModify(
+            *m_transaction,
+            [&](const QString& param) {
+                const Field* f = findField(param);
+                if (!f || f->kind() != FieldKind::Data || f->m_dataIndex < 0)
+                    return true;
+                return row.values.value(f->m_dataIndex) != old.value(f->m_dataIndex);
+            },
+            valueOf);
+    } else {
+        affected = m_update->execute(kind, *m_transaction, valueOf);
+    }
+    if (affected == 0 && m_update->countsRows(kind))
+        throw RecordGone();
+}
+
+void Dataset::postAndApply() {
+    checkActive();
+    if (!m_transaction->inTransaction())
+        m_transaction->start();
+    const PendingEdit pending = pendingEdit();
+    const size_t undoSteps = m_undo.size();
+    const quint64 posts = postCount();
+    const quint64 rowsRead = generation();
+    static int counter = 0;
+    const QString savepoint = QStringLiteral("VELMORA_SAVE_%1").arg(++counter);
+    executeImmediate(*m_transaction, QStringLiteral("SAVEPOINT ") + savepoint);
+    try {
+        if (isEditing())
+            post();
+        if (m_cached)
+            applyUpdates();
+    } catch (...) {
+        try {
+            executeImmediate(*m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        } catch (...) {
+            // The original error is the one worth reporting.
+        }
+        // A post the cache took but the database refused: back to the typing, the cache as before.
+        // (A rule that cancelled the edit itself, or read the rows anew to show what is stored, is
+        // left as it decided.)
+        if (!isEditing() && pending.state != DatasetState::Browse && postCount() != posts &&
+            generation() == rowsRead) {
+            if (m_undo.size() > undoSteps)
+                m_undo.resize(undoSteps);
+            restorePendingEdit(pending);
+        }
+        throw;
+    }
+    executeImmediate(*m_transaction, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
 }
 
 void Dataset::doPost(Row& posted, const Row& current, bool inserting) {

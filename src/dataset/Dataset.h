@@ -26,7 +26,8 @@ class Transaction;
 //
 // Cached updates: posts and deletes stay in the buffer until applyUpdates, which writes them in
 // the order they were first made, inside a savepoint of the dataset's transaction: when one
-// statement fails, none of them stays written and the cache is kept as it was. Statement
+// statement fails, none of them stays written and the cache is kept as it was. A plain update or
+// delete that finds no row (deleted by another workstation) throws RecordGone. Statement
 // parameters named after fields take the row's values, ":OLD_<field>" the value as read from the
 // database. Without cached updates post and delete execute the statement at once.
 //
@@ -65,6 +66,11 @@ public:
     void setCachedUpdates(bool cached);
     bool updatesPending() const;
     void applyUpdates();
+    // Saving a record as one unit of work: posts the pending edit and, with cached updates, writes
+    // every pending change, inside a savepoint. When anything refuses, nothing of it stays written,
+    // the dataset is back in edit or insert with the values as typed and the cache as it was before
+    // the post, and the error propagates.
+    void postAndApply();
     // Forgets the pending changes as if applied (after applyUpdates there are none).
     void commitUpdates();
     // Brings back the rows as read: new rows go, changed rows get their values back, deleted rows

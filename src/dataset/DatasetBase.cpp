@@ -705,6 +705,7 @@ void DatasetBase::post() {
     doPost(posted, m_rows[m_cur], inserting);
     posted.calcValid = false;
     m_rows[m_cur] = std::move(posted);
+    ++m_posts;
     m_edit = Row();
     m_state = DatasetState::Browse;
     m_modified = false;
@@ -717,6 +718,50 @@ void DatasetBase::post() {
     notifyState();
     notifyRecord();
     fire(afterPost);
+}
+
+DatasetBase::PendingEdit DatasetBase::pendingEdit() const {
+    PendingEdit p;
+    p.state = m_state;
+    if (!isEditing())
+        return p;
+    p.edit = m_edit;
+    p.buffered = m_rows[m_cur];
+    p.index = m_cur;
+    p.insertPrevious = m_insertPrevious;
+    p.bof = m_bof;
+    p.eof = m_eof;
+    p.modified = m_modified;
+    return p;
+}
+
+void DatasetBase::restorePendingEdit(const PendingEdit& p) {
+    if (p.state != DatasetState::Edit && p.state != DatasetState::Insert)
+        return;
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.id == p.edit.id; });
+    int at = static_cast<int>(found - m_rows.begin());
+    if (found == m_rows.end()) {
+        at = std::clamp(p.index, 0, static_cast<int>(m_rows.size()));
+        insertRow(at, Row(p.buffered));
+    } else {
+        if (at != p.index && p.index >= 0 && p.index < static_cast<int>(m_rows.size())) {
+            moveRow(at, p.index);
+            at = p.index;
+        }
+        m_rows[at] = p.buffered;
+    }
+    m_cur = at;
+    m_edit = p.edit;
+    m_edit.calcValid = false;
+    m_state = p.state;
+    m_insertPrevious = p.insertPrevious;
+    m_bof = p.bof;
+    m_eof = p.eof;
+    m_modified = p.modified;
+    notifyRowsChanged(m_cur, m_cur);
+    notifyState();
+    notifyRecord();
 }
 
 void DatasetBase::cancelSilently() {

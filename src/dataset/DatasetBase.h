@@ -176,6 +176,22 @@ protected:
     // default.
     virtual int positionAfterPost(int index) { return index; }
     virtual void checkCanModify() const;
+    // The pending edit or insert as typed, to come back to when writing it fails after the post.
+    struct PendingEdit {
+        DatasetState state = DatasetState::Browse;
+        Row edit;     // the values typed
+        Row buffered; // the buffer's row before the post (the empty new row of an insert)
+        int index = -1;
+        int insertPrevious = -1;
+        bool bof = false;
+        bool eof = false;
+        bool modified = false;
+    };
+    PendingEdit pendingEdit() const;
+    // Grows each time a post reaches the buffer.
+    quint64 postCount() const { return m_posts; }
+    // Puts the posted row back as it was and the dataset back in edit or insert with the typing.
+    void restorePendingEdit(const PendingEdit& pending);
     // Builds the layout: binds data fields and appends calculated and lookup ones.
     void layoutFields(const QList<Field*>& dataFields);
     Field* ownField(std::unique_ptr<Field> field);
@@ -265,6 +281,7 @@ private:
     quint64 m_lastRowId = 0;
     quint64 m_lastSeq = 0;
     quint64 m_generation = 0;
+    quint64 m_posts = 0;
     int m_dataCount = 0;
     QList<DatasetObserver*> m_observers;
 };

@@ -8,3 +8,9 @@ class DatasetError : public DatabaseError {
 public:
     explicit DatasetError(const QString& message) : DatabaseError(message) {}
 };
+
+// A modify or delete found no row to write: another workstation deleted it meanwhile.
+class RecordGone : public DatasetError {
+public:
+    RecordGone() : DatasetError(QString::fromUtf8("Este registro foi excluído por outro usuário.")) {}
+};

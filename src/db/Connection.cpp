@@ -6,6 +6,12 @@
 
 using namespace Firebird;
 
+namespace {
+
+constexpr int ConnectTimeoutSeconds = 15;
+
+} // namespace
+
 ConnectionParams& ConnectionParams::applyEnvironment() {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (const QString u = env.value(QStringLiteral("ISC_USER")); !u.isEmpty())
@@ -51,6 +57,8 @@ QByteArray Connection::buildDpb(bool forCreate, int pageSize, bool forcedWrites)
         dpb->insertString(st, isc_dpb_lc_ctype, charset.constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, m_params.dialect);
         dpb->insertTag(st, isc_dpb_utf8_filename);
+        // A server that does not answer is given up on instead of holding the start-up for minutes.
+        dpb->insertInt(st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
         if (forCreate) {
             dpb->insertInt(st, isc_dpb_page_size, pageSize);
             dpb->insertString(st, isc_dpb_set_db_charset, charset.constData());

@@ -3,9 +3,12 @@
 #include "data/AdicionaID.h"
 #include "dataset/Abort.h"
 #include "dataset/Dataset.h"
+#include "dataset/DatasetError.h"
 #include "db/Transaction.h"
 #include "framework/Dialogs.h"
 #include "shell/MainWindowRules.h"
+
+#include <QRegularExpression>
 
 using namespace MainWindowRules;
 
@@ -35,25 +38,73 @@ std::optional<qint64> RecordActions::TotalRegistros(const DatasetBase* ds) {
     }
 }
 
+namespace {
+
+// Another workstation drew the same largest-key-plus-one and saved first: the refusal names the
+// drawn column alone as the duplicate.
+bool colisaoNaChave(const DatabaseError& e, const QString& coluna) {
+    static const QRegularExpression chave(QStringLiteral(R"(Problematic key value is \((.*)\))"));
+    const QString& texto = e.message();
+    if (!texto.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY constraint")) &&
+        !texto.contains(QLatin1String("attempt to store duplicate value")))
+        return false;
+    const QRegularExpressionMatch m = chave.match(texto);
+    if (!m.hasMatch())
+        return false;
+    static const QRegularExpression nome(QStringLiteral(R"re("([^"]+)"\s*=)re"));
+    QStringList colunas;
+    for (const auto& n : nome.globalMatch(m.captured(1)))
+        colunas << n.captured(1);
+    return colunas.size() == 1 && colunas.first().compare(coluna, Qt::CaseInsensitive) == 0;
+}
+
+// How often a colliding key is drawn anew before the collision goes to the user.
+constexpr int TentativasChave = 5;
+
+} // namespace
+
+void RecordActions::registroExcluido(DatasetBase& ds) {
+    Dialogs::instance().warning(RecordGone().message());
+    auto* query = dynamic_cast<Dataset*>(&ds);
+    if (ds.isEditing())
+        ds.cancel();
+    if (query && query->cachedUpdates())
+        query->cancelUpdates();
+    Atualizar(ds);
+}
+
 bool RecordActions::Salvar(DatasetBase& ds, bool& AbortarProcesso) {
+    // The checks of the fields run again at the post: a refusal on leaving one no longer has to
+    // swallow the next click.
+    AbortarProcesso = false;
     if (!ds.isEditing())
         return false;
-    if (AbortarProcesso) {
-        AbortarProcesso = false;
-        return false;
-    }
     if (!m_tr.inTransaction())
         m_tr.start();
-    if (ds.state() == DatasetState::Insert && ds.fieldCount() > 0) {
-        Field& key = ds.field(0);
-        key.setValue(QVariant::fromValue(AdicionaID(m_tr, key.relationName(), key.fieldName())));
+    auto* query = dynamic_cast<Dataset*>(&ds);
+    const bool novo = ds.state() == DatasetState::Insert && ds.fieldCount() > 0;
+    for (int tentativa = 1;; ++tentativa) {
+        if (novo) {
+            Field& key = ds.field(0);
+            key.setValue(QVariant::fromValue(AdicionaID(m_tr, key.relationName(), key.fieldName())));
+        }
+        try {
+            if (query)
+                query->postAndApply();
+            else
+                ds.post();
+            break;
+        } catch (const RecordGone&) {
+            registroExcluido(ds);
+            throw Abort();
+        } catch (const DatabaseError& e) {
+            if (!novo || tentativa >= TentativasChave || !ds.isEditing() ||
+                !colisaoNaChave(e, ds.field(0).fieldName()))
+                throw;
+        }
     }
-    ds.post();
-    if (auto* query = dynamic_cast<Dataset*>(&ds)) {
-        if (query->cachedUpdates())
-            query->applyUpdates();
+    if (query)
         query->transaction().commitRetaining();
-    }
     return true;
 }
 
@@ -72,10 +123,16 @@ void RecordActions::SalvaNavegacao(DatasetBase& ds, Dataset* IBQ_Parametros,
         const Dialogs::Answer answer = Dialogs::instance().show(
             Dialogs::defaultCaption(), QStringLiteral("Salvar alterações ?"), Dialogs::Icon::Question,
             Dialogs::Button::Yes | Dialogs::Button::No | Dialogs::Button::Cancel, Dialogs::Button::Yes);
-        if (answer == Dialogs::Button::Yes)
+        if (answer == Dialogs::Button::Yes) {
             salvar();
-        else if (answer != Dialogs::Button::No)
+        } else if (answer == Dialogs::Button::No) {
+            // Dropped for good: nothing of it may ride along with the next save.
+            ds.cancel();
+            if (auto* query = dynamic_cast<Dataset*>(&ds); query && query->cachedUpdates())
+                query->cancelUpdates();
+        } else {
             throw Abort();
+        }
         return;
     }
     salvar();
@@ -112,27 +169,25 @@ void RecordActions::Excluir(DatasetBase& ds) {
         case Exclusao::Nada:
             break;
         }
-    } catch (const Abort&) {
-        stopped = true; // a delete rule refused it and said why
-    } catch (...) {
-        relocate();
-        throw;
-    }
-
-    bool failed = false;
-    if (!stopped) {
-        try {
+        if (!stopped) {
             if (query && query->cachedUpdates())
                 query->applyUpdates();
             m_tr.commitRetaining();
-        } catch (...) {
-            // A delete the database refuses (a row still in use) comes back without a word.
-            failed = true;
-            if (query && query->cachedUpdates())
-                query->cancelUpdates();
         }
+    } catch (const Abort&) {
+        stopped = true; // a delete rule refused it and said why
+    } catch (const RecordGone&) {
+        registroExcluido(ds);
+        return;
+    } catch (...) {
+        // A delete the database refuses (a row still in use) comes back, and the error window
+        // says why.
+        if (query && query->cachedUpdates())
+            query->cancelUpdates();
+        relocate();
+        throw;
     }
-    if (stopped || failed)
+    if (stopped)
         relocate();
 }
 

@@ -21,20 +21,24 @@ public:
     // none: the counter keeps its previous text.
     std::optional<qint64> TotalRegistros(const DatasetBase* ds);
 
-    // Posts the row being edited or inserted, applies its cached changes and commits retaining. A
-    // new row gets its key first (AdicionaID of the first field's table and column). Returns false
-    // when nothing was saved: the dataset was not editing, or `AbortarProcesso` was set (and is
-    // now cleared). Errors propagate and nothing is committed.
+    // Posts the row being edited or inserted and applies its cached changes, as one unit of work,
+    // then commits retaining. A new row gets its key first (AdicionaID of the first field's table
+    // and column); when another workstation took that key meanwhile, a new one is drawn, a few
+    // times. Returns false when the dataset was not editing (`AbortarProcesso` is cleared). A
+    // refusal leaves the dataset in edit with the typing and nothing written; errors propagate.
+    // A row deleted elsewhere is said so ("Este registro foi excluído por outro usuário."), the
+    // rows are read anew and Abort is thrown.
     bool Salvar(DatasetBase& ds, bool& AbortarProcesso);
 
     // The pending-edit guard before a move: with ST_CONFIRMA_SAIR "S" in the parameter row it asks
-    // "Salvar alterações ?" (Yes saves, No goes on, Cancel throws Abort); otherwise it saves. Does
+    // "Salvar alterações ?" (Yes saves, No drops the change, Cancel throws Abort); otherwise it saves. Does
     // nothing while the dataset is not editing. `salvar` is the main window's save.
     void SalvaNavegacao(DatasetBase& ds, Dataset* IBQ_Parametros, const std::function<void()>& salvar);
 
     // Asks "Excluir este registro ?" (No by default) and deletes the current row by its key:
     // negative keys are refused with a warning, key 0 deletes nothing. A delete the database refuses
-    // is undone quietly; after a refusal or failure the dataset is back on the remembered key.
+    // is undone and its error propagates; after a refusal or failure the dataset is back on the
+    // remembered key. A row already deleted elsewhere is said so and the rows are read anew.
     void Excluir(DatasetBase& ds);
 
     // Reads the rows as now stored, through the statement rewritten to "Select * from ...", back on
@@ -45,6 +49,8 @@ public:
     void Todos(DatasetBase& ds, const QString& mywhere, const QString& myorderby);
 
 private:
+    void registroExcluido(DatasetBase& ds);
+
     Transaction& m_tr;
     Dataset& m_gen;
 };

@@ -28,6 +28,8 @@ namespace {
 
 // No data for this long ends a download: the splash must not hang on a dead server.
 constexpr int TransferTimeoutMs = 60000;
+// The version notice is a courtesy: a server slower than this is not waited for.
+constexpr int BackgroundTimeoutMs = 8000;
 
 const QString VersaoInicial = QStringLiteral("Versao Inicial");
 
@@ -349,6 +351,26 @@ void VersionCheck::VerificaVersaoBanco(Connection& connection) {
     tr.commit();
 }
 
+void VersionCheck::ComparaVersaoEmSegundoPlano(const QString& versao, QObject* context) {
+    if (developerMarkerPresent() || !updateCheckActive())
+        return;
+    const QString marker = QString::fromLatin1(QUrl::toPercentEncoding(versao)) + QStringLiteral(".ERP");
+    const QUrl endereco = remoteUrl(marker);
+    if (!endereco.isValid() || endereco.isEmpty())
+        return;
+    auto* manager = new QNetworkAccessManager(context);
+    QNetworkRequest request(endereco);
+    request.setTransferTimeout(BackgroundTimeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, context, [this, reply, manager] {
+        const bool novo = reply->error() == QNetworkReply::ContentNotFoundError;
+        reply->deleteLater();
+        manager->deleteLater();
+        if (novo)
+            MostraAvisoAtualizacao(QStringLiteral("NOVO"));
+    });
+}
+
 QString VersionCheck::ComparaVersao(const QString& versao) {
     if (developerMarkerPresent() || !updateCheckActive())
         return QStringLiteral("IGUAL");
@@ -358,13 +380,14 @@ QString VersionCheck::ComparaVersao(const QString& versao) {
     const QString marker = QString::fromLatin1(QUrl::toPercentEncoding(versao)) + QStringLiteral(".ERP");
     const bool current = BaixaArquivo(remoteUrl(marker), target);
     QFile::remove(target);
-    if (current)
+    if (current || !m_naoEncontrado)
         return QStringLiteral("IGUAL");
     MostraAvisoAtualizacao(QStringLiteral("NOVO"));
     return QStringLiteral("DIFERENTE");
 }
 
 bool VersionCheck::BaixaArquivo(const QUrl& endereco, const QString& arquivo) {
+    m_naoEncontrado = false;
     if (!QCoreApplication::instance() || !endereco.isValid() || endereco.isEmpty())
         return false;
     QFile out(arquivo);
@@ -388,6 +411,7 @@ bool VersionCheck::BaixaArquivo(const QUrl& endereco, const QString& arquivo) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     drain();
     const bool ok = written && reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    m_naoEncontrado = reply->isFinished() && reply->error() == QNetworkReply::ContentNotFoundError;
     delete reply;
     if (!out.flush())
         written = false;

@@ -77,8 +77,12 @@ public:
     // updater. The caller ends the program when terminationRequested() afterwards.
     void VerificaAtualizacao(Connection& connection, int modo);
     void VerificaVersaoBanco(Connection& connection);
-    // "IGUAL" or "DIFERENTE"; the notice is shown when different.
+    // "IGUAL" or "DIFERENTE"; the notice is shown when different. Only a marker the server says it
+    // does not have means a new version: a server that does not answer (or too late) means nothing.
     QString ComparaVersao(const QString& versao);
+    // The same without waiting: the answer comes in the background (a short timeout), the notice
+    // only for a marker the server does not have. `context` owns the request.
+    void ComparaVersaoEmSegundoPlano(const QString& versao, QObject* context);
     bool BaixaArquivo(const QUrl& endereco, const QString& arquivo);
     void LimpaLancador();
     void MostraAvisoAtualizacao(const QString& status);
@@ -121,6 +125,7 @@ private:
     QString m_desktop;
     bool m_serverSettingsKnown = false;
     bool m_terminate = false;
+    bool m_naoEncontrado = false; // the last download failed because the server has no such file
 };
 
 // Last-write time of a file as "dd/MM/yyyy hh:mm:ss" (to the second); empty when there is none.

@@ -33,7 +33,9 @@ TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
     } cases[] = {
         {"S", "03/03/2026 22:15:00", true}, // 7 days: the very day the threshold is reached
         {"S", "04/03/2026", false},         // 6 days
-        {"s", "01/01/2026", false},         // only "S" switches it on
+        {"S", "3/3/2026", true},            // short dates as other tools write them
+        {"S", "3/3/2026 09:00", true},
+        {"s", "01/01/2026", false}, // only "S" switches it on
         {"N", "01/01/2026", false},
     };
     for (const Case& c : cases) {
@@ -42,14 +44,23 @@ TEST(BackupAgeWarning, ShowsFromTheThresholdDayOn) {
         const auto text = Startup::backupAgeWarning(dir.path(), today);
         EXPECT_EQ(text.has_value(), c.shown) << c.ultimo;
         if (text && QString(c.ultimo).startsWith("03/03")) {
-            EXPECT_EQ(*text, QString::fromUtf8("ATENÇÃO: O Backup da Base de dados não está atualizado há 7 dias"));
+            EXPECT_EQ(*text,
+                      QString::fromUtf8("ATENÇÃO: O Backup da Base de dados não está atualizado há 7 dias"));
         }
     }
     QTemporaryDir none;
     EXPECT_FALSE(Startup::backupAgeWarning(none.path(), today));
-    QTemporaryDir bad;
-    writeIbUtil(bad.path(), "S", "sete", "01/01/2026");
-    EXPECT_THROW(Startup::backupAgeWarning(bad.path(), today), VelmoraError);
+    // Unreadable values: the warning is skipped with a word, and nothing stops the login.
+    for (const auto& [dias, ultimo] :
+         {std::pair{"sete", "01/01/2026"}, std::pair{"7", "ontem"}, std::pair{"7", "32/13/2026"}}) {
+        QTemporaryDir bad;
+        writeIbUtil(bad.path(), "S", dias, ultimo);
+        const auto text = Startup::backupAgeWarning(bad.path(), today);
+        ASSERT_TRUE(text.has_value()) << ultimo;
+        EXPECT_TRUE(text->startsWith(QString::fromUtf8("Não foi possível ler"))) << text->toStdString();
+        EXPECT_TRUE(text->endsWith(QString::fromUtf8("o aviso de backup foi ignorado.")))
+            << text->toStdString();
+    }
 }
 
 TEST(Login, HashedPasswordsAndTheOneTimeUpgradeOfPlainText) {

@@ -278,6 +278,9 @@ TEST_F(Requisicao, AFailedLineLeavesNeitherHeaderNorLines) {
     EXPECT_EQ(contaNaTransacao("select count(*) from mov_requisicao"), 0);
     EXPECT_EQ(contaNaTransacao("select count(*) from mov_requisicao_serv"), 0);
     EXPECT_FALSE(req.updatesPending());
+    // The typing stays for the user to mend; the user gives up on it instead.
+    EXPECT_TRUE(req.isEditing());
+    req.cancel();
 
     // The next save of the form starts clean.
     nova();

@@ -49,14 +49,6 @@ protected:
 
     void TearDown() override { fechaSessao(); }
 
-    QVariant valor(const QString& sql) {
-        Statement q(w->IBTransaction, sql);
-        q.execute();
-        const QVariant v = q.fetch() ? q.value(0) : QVariant();
-        q.close();
-        return v;
-    }
-
     // The situation the control panel shows for a task; empty when it is not listed.
     QString situacao(int idTarefa) {
         Dataset& tarefas = w->dados.IBQ_TarefasPendetes;

@@ -63,21 +63,6 @@ protected:
         return form;
     }
 
-    void sql(const QString& texto) {
-        Statement q(w->IBTransaction, texto);
-        q.execute();
-        q.close();
-        w->IBTransaction.commitRetaining();
-    }
-
-    QVariant valor(const QString& texto) {
-        Statement q(w->IBTransaction, texto);
-        q.execute();
-        const QVariant v = q.fetch() ? q.value(0) : QVariant();
-        q.close();
-        return v;
-    }
-
     // Types into a control and leaves it, as the user does.
     void digita(QWidget* controle, const QString& texto, QWidget* proximo) {
         controle->setFocus();

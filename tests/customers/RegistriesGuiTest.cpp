@@ -254,6 +254,13 @@ TEST_F(RegistriesGuiTest, AMaximisedGridViewComesBackMaximised) {
 }
 
 TEST_F(RegistriesGuiTest, AGroupWithoutGrantsIsRefused) {
+    // The demo grants the front office the situations; an administrator took them away.
+    ASSERT_NO_FATAL_FAILURE(login("admin"));
+    sql("delete from sis_evento_autorizado where id_componente in (select sc.id_componente from "
+        "sis_componente sc join sis_formulario sf on sf.id_form = sc.id_form "
+        "where sf.nm_form = 'frmSituacaoCliente')");
+    fechaSessao();
+    ASSERT_NO_FATAL_FAILURE(abreSplash());
     ASSERT_NO_FATAL_FAILURE(login("maria"));
     QPointer<QWidget> form = w->AbreFormulario("frmSituacaoCliente");
     ASSERT_FALSE(form.isNull());

@@ -417,6 +417,45 @@ TEST_F(AdministradorTest, AdministratorUserAndGroupAreProtected) {
     EXPECT_EQ(grupos.fieldByName("NM_GR_USUARIO").asString(), "Administradores");
 }
 
+// Somebody must be left to administer: the last member of the administrators' group neither leaves
+// it nor goes; with a second member, either may.
+TEST_F(AdministradorTest, TheLastAdministratorStays) {
+    Dataset& usuarios = dm->IBQUsuarios;
+    newUser("chefe", "x", "x");
+    usuarios.fieldByName("ID_GR_USUARIO").setAsInteger(1);
+    guards->Salvar(usuarios);
+    const auto sai = [&] {
+        usuarios.edit();
+        usuarios.fieldByName("ID_GR_USUARIO").setAsInteger(2);
+        guards->setSenhaDigitada({}, {});
+        guards->Salvar(usuarios);
+    };
+    ASSERT_TRUE(usuarios.locate("NM_ACESSO", "chefe"));
+    sai(); // admin is still there
+    dialogs.clear();
+    ASSERT_TRUE(usuarios.locate("ID_USUARIO", 1));
+    EXPECT_THROW(sai(), Abort);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QString::fromUtf8("O último usuário do Grupo Administrador não pode deixar o grupo!"));
+    EXPECT_EQ(rows("select nm_acesso, id_gr_usuario from sis_usuario order by 1"),
+              (QStringList{"admin|1", "chefe|2"}));
+
+    // The last one of the group who is not user 1 cannot be deleted either.
+    executeImmediate(*tr, "update sis_usuario set id_gr_usuario = 2 where id_usuario = 1");
+    executeImmediate(*tr, "update sis_usuario set id_gr_usuario = 1 where nm_acesso = 'chefe'");
+    tr->commitRetaining();
+    usuarios.close();
+    usuarios.open();
+    ASSERT_TRUE(usuarios.locate("NM_ACESSO", "chefe"));
+    dialogs.clear();
+    EXPECT_THROW(guards->Excluir(usuarios), Abort);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QString::fromUtf8("O último usuário do Grupo Administrador não pode ser Excluido!"));
+    EXPECT_EQ(rows("select count(*) from sis_usuario where id_gr_usuario = 1"), QStringList{"1"});
+}
+
 TEST_F(AdministradorTest, OtherGroupsAndUsersAreSavedAndDeleted) {
     Dataset& grupos = dm->IBQGrupos;
     grupos.insert();

@@ -1,5 +1,7 @@
 #include "data/DatabaseSetup.h"
 #include "SqlHelpers.h"
+#include "app/Startup.h"
+#include "data/FormCatalogue.h"
 #include "data/IniFile.h"
 #include "data/PasswordHash.h"
 #include "data/SettingsChain.h"
@@ -244,9 +246,35 @@ TEST(DatabaseSetup, FailureAfterCreationLeavesNothingBehind) {
 
     EXPECT_THROW(createDatabase(o), SetupError);
     EXPECT_FALSE(QFile::exists(o.databasePath));
+    EXPECT_FALSE(QFile::exists(o.databasePath + ".incompleto"));
     QFile f(serverIni);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[Database]\nservidor=antigo\n");
+}
+
+// The login box sends the password in lower case; an interrupted earlier run left its half-made
+// file, which is not the database and goes.
+TEST(DatabaseSetup, TheAdministratorLogsInWithTheCapitalisedPasswordGiven) {
+    QTemporaryDir dir;
+    DatabaseSetupOptions o = quickOptions(dir);
+    o.adminPassword = "Segredo42";
+    {
+        QFile leftover(o.databasePath + ".incompleto");
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half");
+    }
+    createDatabase(o);
+    EXPECT_FALSE(QFile::exists(o.databasePath + ".incompleto"));
+    Connection c(localDatabaseParams(o.databasePath));
+    c.open();
+    Transaction tr(c);
+    EXPECT_TRUE(Startup::checkLogin(tr, "admin", QString("Segredo42").toLower()).has_value());
+    // Every form of the program is in the catalogue, ready to be granted.
+    EXPECT_GE(count(c, "select count(*) from sis_formulario"), FormCatalogue::formulariosDoPrograma().size());
+    EXPECT_EQ(count(c, "select count(*) from sis_componente sc join sis_formulario sf on sf.id_form = "
+                       "sc.id_form where sf.nm_form = 'frmTipoContato' and sc.nm_componente like 'cpf%'"),
+              5);
+    tr.commit();
 }
 
 } // namespace

@@ -321,6 +321,23 @@ TEST_F(DbControls, MaskedEditShowsTheMaskAndStoresWhatTheMaskKeeps) {
     EXPECT_EQ(edit->displayText(), "11.222.333/0001-81");
 }
 
+// A click anywhere into an empty masked edit types from its first position.
+TEST_F(DbControls, AClickIntoAnEmptyMaskedEditTypesFromTheStart) {
+    auto* cep = add(new DBMaskEdit(QStringLiteral("99.999-999;0")), "NO_CEP");
+    auto* other = add(new DBEdit, "NOME");
+    ds->open();
+    ds->next(); // Beta: no CEP
+    showForm();
+    other->setFocus();
+    QTest::mouseClick(cep, Qt::LeftButton, {}, QPoint(cep->width() - 10, cep->height() / 2));
+    EXPECT_EQ(cep->cursorPosition(), 0);
+    QTest::keyClicks(cep, "87654321");
+    EXPECT_EQ(cep->displayText(), "87.654-321");
+    // With something typed, the click stays where it landed.
+    QTest::mouseClick(cep, Qt::LeftButton, {}, QPoint(cep->width() - 10, cep->height() / 2));
+    EXPECT_GT(cep->cursorPosition(), 0);
+}
+
 TEST_F(DbControls, LookupComboShowsTheEmptyTextForNullAndStoresTheKey) {
     exec("create table CIDADE (ID_CIDADE integer not null primary key, NM_CIDADE varchar(30))");
     exec("insert into CIDADE values (1, 'Campinas')");

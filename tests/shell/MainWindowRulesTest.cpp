@@ -2,6 +2,7 @@
 
 #include "dataset/Abort.h"
 #include "dataset/Dataset.h"
+#include "dataset/DatasetError.h"
 #include "dataset/UpdateSql.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -187,23 +188,33 @@ protected:
     }
 };
 
-TEST_F(SituationsTest, DeleteRefusesSystemRowsAndUndoesRefusedDeletesQuietly) {
+TEST_F(SituationsTest, DeleteRefusesSystemRowsAndShowsWhyTheDatabaseRefused) {
     const struct {
         int key;
         Answer answer;
-        bool refused; // the system-row warning was shown
+        bool refused;       // the system-row warning was shown
+        bool databaseError; // the database refused and its reason reached the error window
         bool gone;
     } cases[] = {
-        {-1, Answer::Yes, true, false}, {0, Answer::Yes, false, false}, {5, Answer::No, false, false},
-        {7, Answer::Yes, false, false}, // still used by a customer: the database refuses
-        {5, Answer::Yes, false, true},
+        {-1, Answer::Yes, true, false, false},
+        {0, Answer::Yes, false, false, false},
+        {5, Answer::No, false, false, false},
+        {7, Answer::Yes, false, true, false}, // still used by a customer
+        {5, Answer::Yes, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         dialogs.clear();
         ASSERT_TRUE(ds->locate("ID_ST_CLIENTE", c.key));
         dialogs.script(c.answer);
-        actions->Excluir(*ds);
+        QString error;
+        try {
+            actions->Excluir(*ds);
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error.contains("violation of FOREIGN KEY constraint"), c.databaseError)
+            << error.toStdString();
 
         ASSERT_GE(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].text, "Excluir este registro ?");
@@ -227,19 +238,117 @@ TEST_F(SituationsTest, DeleteRefusesSystemRowsAndUndoesRefusedDeletesQuietly) {
 }
 
 TEST_F(SituationsTest, SaveGivesANewRowTheNextKeyAndCommits) {
+    // A field check refused a value on leaving its edit: the next Salvar still saves.
     bool abortarProcesso = true;
     ds->insert();
     ds->fieldByName("DS_ST_CLIENTE").setValue("Novo");
-    // A field check has just refused a value: this save only clears the flag.
-    EXPECT_FALSE(actions->Salvar(*ds, abortarProcesso));
-    EXPECT_FALSE(abortarProcesso);
-    EXPECT_EQ(ds->state(), DatasetState::Insert);
-
     EXPECT_TRUE(actions->Salvar(*ds, abortarProcesso));
+    EXPECT_FALSE(abortarProcesso);
     EXPECT_EQ(ds->state(), DatasetState::Browse);
     EXPECT_EQ(ds->fieldByName("ID_ST_CLIENTE").asInteger(), 8);
     EXPECT_EQ(column("select ds_st_cliente from tab_st_cliente where id_st_cliente = 8"),
               QStringList{"Novo"});
+}
+
+// Another workstation saves between this one's drawing of the key and its insert.
+TEST_F(SituationsTest, AKeyTakenByAnotherWorkstationIsDrawnAgainSilently) {
+    Connection other;
+    other.setParams(db.connection().params());
+    other.open();
+    int taken = 0;
+    ds->beforePost = [&](DatasetBase& d) {
+        if (taken >= 2)
+            return;
+        Transaction t(other);
+        executeImmediate(t, QStringLiteral("insert into tab_st_cliente values (%1, 'Outra estação')")
+                                .arg(d.fieldByName("ID_ST_CLIENTE").asInteger()));
+        t.commit();
+        ++taken;
+    };
+    bool abortar = false;
+    ds->insert();
+    ds->fieldByName("DS_ST_CLIENTE").setValue("Minha");
+    EXPECT_TRUE(actions->Salvar(*ds, abortar));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(ds->fieldByName("ID_ST_CLIENTE").asInteger(), 10);
+    EXPECT_EQ(
+        column("select id_st_cliente || ':' || ds_st_cliente from tab_st_cliente where id_st_cliente > 7 "
+               "order by 1"),
+        (QStringList{"10:Minha", "8:Outra estação", "9:Outra estação"}));
+    EXPECT_FALSE(ds->updatesPending());
+
+    // The same again with the next save of the form: nothing of the first one is sent twice.
+    ds->beforePost = nullptr;
+    ds->insert();
+    ds->fieldByName("DS_ST_CLIENTE").setValue("Outra minha");
+    EXPECT_TRUE(actions->Salvar(*ds, abortar));
+    EXPECT_EQ(column("select count(*) from tab_st_cliente where id_st_cliente > 7"), QStringList{"4"});
+}
+
+// A save the database refuses writes nothing, stays in edit with the typing, and the next save of
+// the form starts clean.
+TEST_F(MainWindowDbTest, ARefusedSaveLeavesNothingBehindAndTheNextOneWorks) {
+    exec({"insert into cad_pessoa (id_pessoa, nm_pesquisa, cd_pessoa, nm_pessoa, no_dia_fecha) "
+          "values (1, 'A', 'C1', 'A', 1)"});
+    UpdateSql update;
+    update.setInsertSql("insert into cad_pessoa (id_pessoa, nm_pesquisa, cd_pessoa, nm_pessoa, no_dia_fecha) "
+                        "values (:id_pessoa, :nm_pesquisa, :cd_pessoa, :nm_pesquisa, 1)");
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached);
+        Dataset ds(*tr, "select id_pessoa, nm_pesquisa, cd_pessoa from cad_pessoa order by id_pessoa");
+        ds.setUpdateObject(&update);
+        ds.setCachedUpdates(cached);
+        ds.open();
+        ds.insert();
+        ds.fieldByName("NM_PESQUISA").setValue("Nova");
+        ds.fieldByName("CD_PESSOA").setValue("C1"); // the code typed is taken
+        bool abortar = false;
+        QString error;
+        try {
+            actions->Salvar(ds, abortar);
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+        EXPECT_TRUE(error.contains("CODIGO_DA_PESSOA_UNQ1")) << error.toStdString();
+        EXPECT_EQ(ds.state(), DatasetState::Insert);
+        EXPECT_EQ(ds.fieldByName("NM_PESQUISA").asString(), "Nova");
+        EXPECT_FALSE(ds.updatesPending());
+        EXPECT_EQ(column("select count(*) from cad_pessoa"), QStringList{cached ? "1" : "2"});
+
+        ds.fieldByName("CD_PESSOA").setValue(cached ? "C2" : "C3");
+        EXPECT_TRUE(actions->Salvar(ds, abortar));
+        EXPECT_EQ(ds.state(), DatasetState::Browse);
+    }
+    tr->commit();
+    EXPECT_EQ(column("select cd_pessoa from cad_pessoa order by id_pessoa"), (QStringList{"C1", "C2", "C3"}));
+}
+
+// A row deleted by another workstation: a modify and a delete say so and read the rows anew.
+TEST_F(SituationsTest, ARowDeletedElsewhereIsReportedNotSavedInVain) {
+    update.setModifySql("update tab_st_cliente set ds_st_cliente = :ds_st_cliente "
+                        "where id_st_cliente = :OLD_ID_ST_CLIENTE");
+    bool abortar = false;
+    for (const bool excluir : {false, true}) {
+        SCOPED_TRACE(excluir);
+        dialogs.clear();
+        ASSERT_TRUE(ds->locate("ID_ST_CLIENTE", 5));
+        exec({"delete from tab_st_cliente where id_st_cliente = 5"});
+        if (excluir) {
+            dialogs.script(Answer::Yes);
+            actions->Excluir(*ds);
+        } else {
+            ds->edit();
+            ds->fieldByName("DS_ST_CLIENTE").setValue("Mudado");
+            EXPECT_THROW(actions->Salvar(*ds, abortar), Abort);
+        }
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_EQ(dialogs.messages().last().text, "Este registro foi excluído por outro usuário.");
+        EXPECT_EQ(ds->state(), DatasetState::Browse);
+        EXPECT_FALSE(ds->updatesPending());
+        EXPECT_FALSE(ds->locate("ID_ST_CLIENTE", 5)); // the rows as now stored
+        exec({"insert into tab_st_cliente values (5, 'Ativo')"});
+        actions->Atualizar(*ds);
+    }
 }
 
 TEST_F(SituationsTest, RecordCountFollowsTheStatementAndSwallowsFailures) {
@@ -276,7 +385,6 @@ TEST_F(MainWindowDbTest, PendingEditGuardAsksOnlyWhenTheParameterSaysSo) {
     ds.setCachedUpdates(true);
     ds.setUpdateObject(&update);
     ds.open();
-    ds.insert();
 
     const struct {
         const char* confirma;
@@ -294,6 +402,8 @@ TEST_F(MainWindowDbTest, PendingEditGuardAsksOnlyWhenTheParameterSaysSo) {
         parametros.close();
         exec({QStringLiteral("update tab_parametro set st_confirma_sair = '%1'").arg(c.confirma)});
         dialogs.clear();
+        if (!ds.isEditing())
+            ds.insert();
         if (c.answer)
             dialogs.script(*c.answer);
         bool saved = false;
@@ -305,6 +415,8 @@ TEST_F(MainWindowDbTest, PendingEditGuardAsksOnlyWhenTheParameterSaysSo) {
         }
         EXPECT_EQ(saved, c.saved);
         EXPECT_EQ(aborted, c.aborted);
+        // "Não" drops the change: the next save of another record cannot take it along.
+        EXPECT_EQ(ds.isEditing(), c.aborted || c.saved);
         if (c.answer) {
             ASSERT_EQ(dialogs.messages().size(), 1);
             EXPECT_EQ(dialogs.messages()[0].text, "Salvar alterações ?");
@@ -314,6 +426,25 @@ TEST_F(MainWindowDbTest, PendingEditGuardAsksOnlyWhenTheParameterSaysSo) {
             EXPECT_TRUE(dialogs.messages().isEmpty());
         }
     }
+}
+
+TEST_F(SituationsTest, NaoDropsTheChangeAndTheNextSaveWritesOnlyItsOwnRecord) {
+    update.setModifySql("update tab_st_cliente set ds_st_cliente = :ds_st_cliente "
+                        "where id_st_cliente = :OLD_ID_ST_CLIENTE");
+    Dataset parametros(*tr, "select * from TAB_PARAMETRO");
+    exec({"update tab_parametro set st_confirma_sair = 'S'"});
+    bool abortar = false;
+    ASSERT_TRUE(ds->locate("ID_ST_CLIENTE", 5));
+    ds->edit();
+    ds->fieldByName("DS_ST_CLIENTE").setValue("Descartado");
+    dialogs.script(Answer::No);
+    actions->SalvaNavegacao(*ds, &parametros, [&] { actions->Salvar(*ds, abortar); });
+    ds->next();
+    ds->edit();
+    ds->fieldByName("DS_ST_CLIENTE").setValue("Gravado");
+    EXPECT_TRUE(actions->Salvar(*ds, abortar));
+    EXPECT_EQ(column("select ds_st_cliente from tab_st_cliente where id_st_cliente >= 5 order by 1"),
+              (QStringList{"Ativo", "Gravado"}));
 }
 
 TEST_F(MainWindowDbTest, ModuleRuleSwitchesOffTheOptionsOfModulesTurnedOff) {

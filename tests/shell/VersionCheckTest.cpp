@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <sodium.h>
@@ -483,6 +484,36 @@ TEST_F(UpdateFixture, ComparaVersaoShowsTheNoticeWhenTheVersionMarkerIsGone) {
         EXPECT_FALSE(QFileInfo::exists(QDir(update).filePath("versao.tmp")));
     }
     EXPECT_EQ(newsShown, QUrl("https://noticias.example/search/label/Atualiza%C3%A7%C3%A3o"));
+}
+
+// Only a server that says it has no such marker means a new version; one that cannot be reached
+// says nothing, whether asked while the window waits or in the background.
+TEST_F(UpdateFixture, NoNoticeWhenTheServerCannotBeAsked) {
+    QStringList shown;
+    VersionCheck::setNoticePresenter([&](const QString& status, const QUrl&) { shown << status; });
+    struct Reset {
+        ~Reset() { VersionCheck::setNoticePresenter(nullptr); }
+    } reset;
+    QObject context;
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable);
+        shown.clear();
+        QTcpServer closed; // a port nobody answers on once it is closed again
+        closed.listen(QHostAddress::LocalHost);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        writeSettings(reachable ? http.base() : QStringLiteral("http://127.0.0.1:%1").arg(port),
+                      publicKeyBase64());
+        prepare();
+        EXPECT_EQ(check.ComparaVersao(QStringLiteral("9.9")), reachable ? "DIFERENTE" : "IGUAL");
+        EXPECT_EQ(shown, reachable ? QStringList{"NOVO"} : QStringList());
+
+        shown.clear();
+        check.ComparaVersaoEmSegundoPlano(QStringLiteral("9.9"), &context);
+        for (int i = 0; i < 100 && shown.isEmpty(); ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(shown, reachable ? QStringList{"NOVO"} : QStringList());
+    }
 }
 
 TEST_F(UpdateFixture, LimpaLancadorTurnsTheMarkerIntoADesktopLauncher) {

@@ -6,6 +6,7 @@
 #include "app/gui/TfrmSplash.h"
 #include "data/DatabaseSetup.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "framework/ScriptedDialogs.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
@@ -85,10 +86,8 @@ protected:
         ASSERT_FALSE(w->terminationRequested()) << dialogs.texts().join('\n').toStdString();
     }
 
-    // From TearDown: the working forms, then the session.
+    // From TearDown: the session ends in the program's own order, forms still open.
     void fechaSessao() {
-        for (QMdiSubWindow* child : w ? w->mdiArea->subWindowList() : QList<QMdiSubWindow*>())
-            delete child;
         sessao.reset();
         w = nullptr;
         administrador = nullptr;
@@ -96,9 +95,17 @@ protected:
         lookUp = nullptr;
     }
 
-    // The first column of the first row, read in the program's transaction (null when none).
-    QVariant valor(const QString& sql) {
-        Statement q(w->IBTransaction, sql);
+    // A statement run in the program's shared transaction, committed as the program does.
+    void sql(const QString& texto) {
+        Statement q(w->IBTransaction, texto);
+        q.execute();
+        q.close();
+        w->IBTransaction.commitRetaining();
+    }
+
+    // The first value a query reads in the program's shared transaction.
+    QVariant valor(const QString& texto) {
+        Statement q(w->IBTransaction, texto);
         q.execute();
         const QVariant v = q.fetch() ? q.value(0) : QVariant();
         q.close();

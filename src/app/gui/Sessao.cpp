@@ -48,6 +48,9 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
 }
 
 Sessao::~Sessao() {
+    // The forms use the data modules' datasets: they close first, and the final commit runs.
+    if (m_principal)
+        m_principal->encerraFormularios();
     m_guards = nullptr;
     m_administradorGuards.reset();
     m_administrador.reset();

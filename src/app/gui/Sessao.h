@@ -16,7 +16,7 @@ class TfrmSplash;
 class Sessao {
 public:
     explicit Sessao(TfrmSplash& frmSplash);
-    // The data modules go first, the main window last.
+    // The working forms go first, then the data modules, the main window last.
     ~Sessao();
     Sessao(const Sessao&) = delete;
     Sessao& operator=(const Sessao&) = delete;

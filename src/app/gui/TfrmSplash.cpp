@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <chrono>
+#include <future>
 
 QString TfrmSplash::calculadora;
 
@@ -51,8 +53,9 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setText(QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
-                                    "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
+    m_image->setText(
+        QStringLiteral("<div style='font-size:28pt; font-weight:bold; color:#1f4e79'>Velmora</div>"
+                       "<div style='font-size:11pt; color:#555'>Serviços de Impressão</div>"));
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setMinimumHeight(160);
     m_image->hide();
@@ -167,9 +170,16 @@ void TfrmSplash::ProcuraLocalIniServidor() {
         const QString serverFolder = QFileInfo(localiniservidor).absolutePath();
         const QString serverCopy = QDir(serverFolder).filePath(QFileInfo(m_programFile).fileName());
         if (UpdaterPrograms::serverCopyIsNewer(serverCopy, m_programFile)) {
-            atualizaprograma = 1;
-            requestTermination();
-            UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile, &VersionCheck::startDetached);
+            QString error;
+            if (UpdaterPrograms::startClientSelfUpdate(serverFolder, m_programFile,
+                                                       &VersionCheck::startDetached, &error)) {
+                atualizaprograma = 1;
+                requestTermination();
+            } else {
+                // This copy still works: say why the update did not start and go on with it.
+                Dialogs::instance().warning(
+                    QStringLiteral("A atualização do programa não pôde ser iniciada.\n") + error);
+            }
         }
     }
 }
@@ -182,32 +192,53 @@ void TfrmSplash::ConectaBanco() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_ibdTeste->close();
-        const SettingsChain::ServerSettings settings = SettingsChain::readServerSettings(localarquivoiniteste);
+        const SettingsChain::ServerSettings settings =
+            SettingsChain::readServerSettings(localarquivoiniteste);
         servidor = settings.servidor;
         path = settings.path;
         name = settings.name;
         m_ibTransaction1.reset();
         m_ibdTeste->setParams(settings.connectionParams());
-        m_ibdTeste->open();
+        abreConexao();
+        if (m_terminate) {
+            // Sair while the server was being reached.
+            QApplication::restoreOverrideCursor();
+            m_ibdTeste->close();
+            return;
+        }
         if (PreparaAtualizacao)
             PreparaAtualizacao(m_ibdTeste->databaseName(), localiniservidor);
         m_image->show();
         m_ibdTeste->close();
         QString error;
-        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile), localarquivoiniteste,
-                                                    &error))
+        if (!SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(m_programFile),
+                                                    localarquivoiniteste, &error))
             throw VelmoraError(error);
         QApplication::restoreOverrideCursor();
         m_sb->setFixedHeight(19);
     } catch (const std::exception&) {
         QApplication::restoreOverrideCursor();
         erroconexao = 10;
-        Dialogs::instance().error(QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
+        Dialogs::instance().error(
+            QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
         requestTermination();
     }
 }
 
+void TfrmSplash::abreConexao() {
+    // The attempt runs aside so that the window keeps answering (Sair among others) until the
+    // server answers or the attempt times out.
+    m_entrar->setEnabled(false);
+    auto tentativa = std::async(std::launch::async, [conexao = m_ibdTeste.get()] { conexao->open(); });
+    while (tentativa.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    m_entrar->setEnabled(true);
+    tentativa.get(); // a failure comes out here
+}
+
 void TfrmSplash::bttEntrarClick() {
+    if (!m_entrar->isEnabled())
+        return; // still reaching the server
     setStatus(QStringLiteral("Aguarde a Inicialização do Sistema ..."));
     if (!m_ibdTeste->isOpen())
         m_ibdTeste->open();

@@ -60,6 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void abreConexao();
     void ProcuraLocalIniServidor();
     void ConectaBanco();
     void setStatus(const QString& text);

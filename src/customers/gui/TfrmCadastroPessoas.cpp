@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -157,12 +158,25 @@ TfrmCadastroPessoas::TfrmCadastroPessoas(TfrmMenuPrincipal& principal, QWidget* 
         const bool ficha = index == 0;
         PageControl1->setTabVisible(0, ficha);
         Panel1->setVisible(ficha);
-        if (ficha)
+        if (ficha) {
+            // Back from the list on the first tab, which the list had hidden.
+            PageControl1->setCurrentIndex(0);
             AtualizaEquipamentos();
+        }
     });
 
     connect(dsPadrao, &DataSource::dataChanged, this, [this](Field* campo) {
         AtualizaRotulos();
+        // The number's mask follows the record shown, not the one typed last.
+        if (!campo && !dbCGCCPF->hasFocus()) {
+            const DatasetBase* ds = dsPadrao->dataset();
+            QString digitos = ds && ds->isActive() && !ds->isEmpty()
+                                  ? ds->fieldByName(QStringLiteral("NO_CNPJ_CPF")).asString()
+                                  : QString();
+            digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            const QString mascara = VerificaDocumento(digitos).mascara;
+            dbCGCCPF->setEditMask(mascara.isEmpty() ? MascaraDigitacao() : mascara);
+        }
         if (!campo || campo->fieldName().compare(QLatin1String("ID_PESSOA"), Qt::CaseInsensitive) == 0) {
             const QVariant id = idPessoa();
             if (id != m_clienteAnterior) {

@@ -140,6 +140,9 @@ void TfrmRegistroOcorrencias::FormShow() {
                                                     const qlonglong id = iIdPessoa.toLongLong(&ok);
                                                     return bPessoas && ok ? QVariant(id) : QVariant();
                                                 }});
+    // "Por:" and the grid's "Usuário" look the name up in the users' list.
+    if (dmTrevant && !dmTrevant->IBQ_Usuarios.isActive())
+        dmTrevant->IBQ_Usuarios.open();
     TfrmCadastroPadrao::FormShow();
     if (!PermissaoAcesso)
         m_regras.reset();

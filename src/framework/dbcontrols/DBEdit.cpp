@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QValidator>
 
 namespace {
@@ -218,6 +219,13 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
     emit exited();
     if (applyMask())
         load();
+}
+
+void DBEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    // A click into an empty masked edit types from the start, not from wherever the click landed.
+    if (!m_mask.isEmpty() && !hasSelectedText() && m_mask.storedText(displayText()).trimmed().isEmpty())
+        setCursorPosition(0);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {

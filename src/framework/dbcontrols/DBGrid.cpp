@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,14 @@ DBGrid::DBGrid(QWidget* parent)
         end();
         applyColumns();
         syncToDataset();
+        // Once the first rows are in: as wide as titles and contents.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fillViewport();
+                fitColumns();
+            },
+            Qt::QueuedConnection);
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { moveDataset(current); });
@@ -140,6 +149,17 @@ void DBGrid::applyColumns() {
                 break;
             }
         }
+    }
+}
+
+void DBGrid::fitColumns() {
+    constexpr int widest = 400; // a long text column must not push the others out of sight
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int width = std::max(sizeHintForColumn(c), header->sectionSizeHint(c));
+        header->resizeSection(c, std::min(width, widest));
     }
 }
 

@@ -51,6 +51,7 @@ private:
     void syncToDataset();
     void moveDataset(const QModelIndex& current);
     void applyColumns();
+    void fitColumns();
 
     QPointer<DataSource> m_source;
     QList<QMetaObject::Connection> m_connections;

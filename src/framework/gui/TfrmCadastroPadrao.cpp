@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace CadastroPadraoRules;
 
@@ -150,6 +151,9 @@ void TfrmCadastroPadrao::FormShow() {
 
     PermissaoAcesso = m_principal.VerificaPermissoes(objectName(), windowTitle());
     if (!PermissaoAcesso) {
+        // Nothing of the form shows while it goes, not even a record the shared dataset holds.
+        dsPadrao->setDataset(nullptr);
+        janela()->hide();
         QTimer::singleShot(0, this, [this] { janela()->close(); });
         return;
     }
@@ -282,10 +286,12 @@ void TfrmCadastroPadrao::FormActivate() {
     if (!PermissaoAcesso || m_fechado)
         return;
     Authorization auth(m_principal.IBTransaction, m_principal.grupousuario, m_principal.codusuario);
-    if (m_principal.codusuario == Authorization::usuarioCatalogo)
+    if (m_principal.codusuario == Authorization::usuarioCatalogo) {
         m_principal.IncluiObjetos(true);
-    else
+    } else {
         m_principal.gbpainelcontrole->hide();
+        m_principal.CatalogaSeFaltar(true);
+    }
 
     const GrantPoints grants = auth.grantPoints(objectName());
     incluir = grants.incluir;
@@ -464,6 +470,21 @@ void TfrmCadastroPadrao::GravaCFG(int page) {
     ini.save();
 }
 
+QRect TfrmCadastroPadrao::dentroDaArea(QRect r) const {
+    // Settings written on a larger screen (or by hand) must not open the form out of sight.
+    const QMdiSubWindow* w = subJanela();
+    if (!w || !w->mdiArea())
+        return r;
+    const QRect area = w->mdiArea()->viewport()->rect();
+    if (area.width() <= 0 || area.height() <= 0)
+        return r;
+    r.setWidth(std::min(r.width(), area.width()));
+    r.setHeight(std::min(r.height(), area.height()));
+    r.moveLeft(std::clamp(r.left(), 0, area.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), 0, area.height() - r.height()));
+    return r;
+}
+
 void TfrmCadastroPadrao::LeCFG(int page) {
     const QString path = arquivoConfiguracao();
     if (!QFileInfo::exists(path)) {
@@ -486,7 +507,7 @@ void TfrmCadastroPadrao::LeCFG(int page) {
         const Geometria g = LeGeometria(ini.readString(secao, QStringLiteral("Tabela")), 5);
         if (j->isMaximized() || j->isMinimized())
             j->showNormal();
-        j->setGeometry(g.left, g.top, g.width, g.height);
+        j->setGeometry(dentroDaArea(QRect(g.left, g.top, g.width, g.height)));
         if (g.state == 2)
             j->showMaximized();
         else if (g.state == 1)
@@ -495,7 +516,7 @@ void TfrmCadastroPadrao::LeCFG(int page) {
         const Geometria g = LeGeometria(ini.readString(secao, QStringLiteral("Ficha")), 2);
         if (j->isMaximized() || j->isMinimized())
             j->showNormal();
-        j->setGeometry(g.left, g.top, w > 0 ? w : j->width(), h > 0 ? h : j->height());
+        j->setGeometry(dentroDaArea(QRect(g.left, g.top, w > 0 ? w : j->width(), h > 0 ? h : j->height())));
     }
 }
 

@@ -98,6 +98,7 @@ protected:
 private:
     QWidget* janela() const;
     QMdiSubWindow* subJanela() const;
+    QRect dentroDaArea(QRect r) const;
     void instalaVerificacoes();
     void retiraVerificacoes();
     void restauraConsultas();

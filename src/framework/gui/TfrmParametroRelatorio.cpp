@@ -135,6 +135,8 @@ void TfrmParametroRelatorio::FormActivate() {
     Authorization auth(m_principal.IBTransaction, m_principal.grupousuario, m_principal.codusuario);
     if (auth.shouldRegister(Authorization::FormKind::ParameterDialog))
         m_principal.IncluiObjetos(false);
+    else
+        m_principal.CatalogaSeFaltar(false);
 }
 
 void TfrmParametroRelatorio::closeEvent(QCloseEvent* event) {

@@ -173,9 +173,31 @@ TfrmClassePrincipal::TfrmClassePrincipal(TfrmSplash* splash, QWidget* parent)
 
 TfrmClassePrincipal::~TfrmClassePrincipal() {
     removeErrorHook();
-    // The child forms hold datasets on the shared transaction: they go before it does.
-    for (QMdiSubWindow* w : mdiArea->subWindowList())
-        delete w;
+    encerraFormularios();
+}
+
+bool TfrmClassePrincipal::fechaFormularios() {
+    for (QMdiSubWindow* w : mdiArea->subWindowList()) {
+        if (!w->isVisible())
+            continue;
+        // Each form saves, drops or keeps its pending change as its user answers.
+        if (!w->close())
+            return false;
+    }
+    return true;
+}
+
+void TfrmClassePrincipal::encerraFormularios() {
+    // The child forms hold the data modules' datasets: they go while those still exist. Closed
+    // ones too: left the list at their close, they wait for a deferred delete that may never come.
+    const QList<QPointer<QMdiSubWindow>> janelas = [this] {
+        QList<QPointer<QMdiSubWindow>> out;
+        for (QMdiSubWindow* w : mdiArea->findChildren<QMdiSubWindow*>())
+            out << w;
+        return out;
+    }();
+    for (const QPointer<QMdiSubWindow>& w : janelas)
+        delete w.data();
     // Left open at the end, the shared transaction commits.
     try {
         if (IBTransaction.inTransaction())
@@ -291,7 +313,7 @@ void TfrmClassePrincipal::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!Dialogs::instance().question(QStringLiteral("Sair do Sistema"))) {
+    if (!Dialogs::instance().question(QStringLiteral("Sair do Sistema")) || !fechaFormularios()) {
         event->ignore();
         return;
     }
@@ -349,6 +371,17 @@ void TfrmClassePrincipal::IncluiObjetos(bool registryForm) {
         return;
     escondePainelControle();
     Authorization(IBTransaction, grupousuario, codusuario).IncluiObjetos(describeForm(*form, registryForm));
+}
+
+void TfrmClassePrincipal::CatalogaSeFaltar(bool registryForm) {
+    QWidget* form = formularioAtivo();
+    if (!form)
+        return;
+    Authorization auth(IBTransaction, grupousuario, codusuario);
+    const FormDescription description = describeForm(*form, registryForm);
+    // Met for the first time (or with a new button): listed now, so that it can be granted.
+    if (!auth.catalogado(description))
+        auth.IncluiObjetos(description);
 }
 
 QString TfrmClassePrincipal::RetiraCaracteresEspeciais(const QString& text) {
@@ -524,10 +557,10 @@ void TfrmClassePrincipal::bttFichaClick() {
     } else {
         if (ds->isEditing())
             ds->cancel();
-        if (hooks) {
+        if (hooks)
             hooks->AtualizaConfiguracoesTela(-1);
-            hooks->AtualizaConfiguracoesTela(1);
-        }
+        // The flags first: setting them shows the window anew, in its normal state, and would undo
+        // the maximised grid the settings ask for.
         if (window) {
             window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -535,6 +568,8 @@ void TfrmClassePrincipal::bttFichaClick() {
             window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             window->show();
         }
+        if (hooks)
+            hooks->AtualizaConfiguracoesTela(1);
         setPagina(1);
         if (QWidget* grid = form->findChild<QWidget*>(QStringLiteral("DBGrid1")))
             grid->setFocus(Qt::OtherFocusReason);

@@ -105,6 +105,9 @@ public:
     // Writes the active child form and its buttons into the catalogue of forms and components
     // (`registryForm`: a registry form, which also gets the five grant points).
     void IncluiObjetos(bool registryForm);
+    // The same for a form the catalogue does not list yet, or not with all its buttons, whoever
+    // is logged in; nothing otherwise.
+    void CatalogaSeFaltar(bool registryForm);
     static QString RetiraCaracteresEspeciais(const QString& text);
 
     // The record toolbar. A refusal ends an operation by throwing Abort (silent).
@@ -130,6 +133,13 @@ public:
     // The active MDI child's form; nullptr when none.
     QWidget* formularioAtivo() const;
     QMdiSubWindow* janelaAtiva() const;
+
+    // Closes the working forms as their users would (a pending change is saved or dropped as the
+    // answer says); false when one of them stays open.
+    bool fechaFormularios();
+    // The end of the session: the working forms go (before the data modules whose datasets they
+    // use), then the shared transaction commits.
+    void encerraFormularios();
 
     // The main connection failed: the program ends.
     bool terminationRequested() const { return m_terminate; }

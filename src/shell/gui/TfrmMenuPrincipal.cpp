@@ -373,10 +373,11 @@ void TfrmMenuPrincipal::FormShow() {
     sMascaraValor = QStringLiteral("##0.00");
     dados.RegraModulos();
     PainelControle();
-    // Whether a newer version exists is a courtesy: nothing of that check stops the start.
+    // Whether a newer version exists is a courtesy: asked in the background, it never holds the
+    // window up.
     try {
         VersionCheck& check = VersionCheck::instance();
-        check.ComparaVersao(check.VersaoERP);
+        check.ComparaVersaoEmSegundoPlano(check.VersaoERP, this);
     } catch (...) {
     }
 }

@@ -1,0 +1,161 @@
+#include "data/FormCatalogue.h"
+
+#include "data/AdicionaID.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace FormCatalogue {
+
+namespace {
+
+FormComponent botao(const char* name, const char* caption, const char* hint = "") {
+    return {QString::fromLatin1(name), QStringLiteral("TBitBtn"), QString::fromUtf8(caption),
+            QString::fromUtf8(hint)};
+}
+
+// The record navigator's buttons (the customer form's addresses have one).
+QList<FormComponent> navegador() {
+    const char* const botoes[][3] = {
+        {"btnFirst", "|\u25c0", "Primeiro registro"},
+        {"btnPrior", "\u25c0", "Registro anterior"},
+        {"btnNext", "\u25b6", "Pr\u00f3ximo registro"},
+        {"btnLast", "\u25b6|", "\u00daltimo registro"},
+        {"btnInsert", "+", "Inserir registro"},
+        {"btnDelete", "\u2212", "Excluir registro"},
+        {"btnEdit", "\u25b2", "Editar registro"},
+        {"btnPost", "\u2714", "Gravar altera\u00e7\u00f5es"},
+        {"btnCancel", "\u2716", "Cancelar altera\u00e7\u00f5es"},
+        {"btnRefresh", "\u21bb", "Atualizar dados"},
+    };
+    QList<FormComponent> out;
+    for (const auto& b : botoes)
+        out.append({QString::fromLatin1(b[0]), QStringLiteral("TSpeedButton"), QString::fromUtf8(b[1]),
+                    QString::fromUtf8(b[2])});
+    return out;
+}
+
+FormDescription registro(const char* name, const char* caption, QList<FormComponent> components = {}) {
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), true, std::move(components)};
+}
+
+FormDescription simples(const char* name, const char* caption) {
+    return {QString::fromLatin1(name), QString::fromUtf8(caption), false, {}};
+}
+
+// A process or report parameter dialog: its confirm and close buttons.
+FormDescription parametros(const char* name, const char* caption, const char* confirmar) {
+    return {QString::fromLatin1(name),
+            QString::fromUtf8(caption),
+            false,
+            {botao("btnConfirmar", confirmar), botao("btnFechar", "Fechar")}};
+}
+
+} // namespace
+
+QList<FormDescription> formulariosDoPrograma() {
+    return {
+        registro(
+            "frmCadastroPessoas", "Cadastro de Clientes",
+            QList<FormComponent>{
+                botao("btnEnviarEmail", "Enviar e-mail"),
+                botao("btnFonesContatos", "Alterar"),
+                botao("BtnContato", "Incluir"),
+                botao("BtnExcluiContato", "Excluir"),
+                botao("btnEnderecos", "Alterar a Classificação", "Classificação do Local"),
+                botao("BtnEndereco", "Incluir"),
+                botao("BtnExcluirEndereco", "Excluir"),
+                botao("BtnOcorrencias", "Consultar Ocorrências"),
+                botao("BtnIncluirOcorrencia", "Nova Ocorrência", "Incluir uma nova Ocorrência da Pessoa"),
+                botao("btnSetores", "Setores da Empresa"),
+                botao("btnPrecos", "Tabela de Preços"),
+                botao("btnIncluirContatoRepresentante", "Incluir", "Incluir um novo contato"),
+                botao("btnAlterarContatoRepresentante", "Alterar", "Alterar o contato selecionado"),
+                botao("btnExcluirContatoRepresentante", "Excluir", "Excluir o contato selecionado"),
+                botao("btnIncluirFornecedor", "+", "Incluir um novo fornecedor"),
+                botao("btnIncluirTipoContrato", "+", "Incluir um novo tipo de contrato"),
+                botao("btnIncluirEquipamento", "Incluir", "Incluir um novo equipamento"),
+                botao("btnAlterarEquipamento", "Alterar", "Alterar o equipamento selecionado"),
+                botao("btnExcluirEquipamento", "Excluir", "Excluir o equipamento selecionado"),
+                botao("btnIncluirSituacao", "+", "Incluir uma nova situação"),
+                botao("btnIncluirEquipamentoProp", "Incluir", "Incluir um novo equipamento"),
+                botao("btnAlterarEquipamentoProp", "Alterar", "Alterar o equipamento selecionado"),
+                botao("btnExcluirEquipamentoProp", "Excluir", "Excluir o equipamento selecionado"),
+                botao("btnCadastro", "Imprimir Cadastro"),
+                botao("Btn_ImprimirEtiqueta", "Imprimir Etiqueta"),
+                botao("btnImprimeEnvelope", "Imprimir Envelope")} +
+                navegador()),
+        registro("frmCadastroEnderecoPessoas", "Endereços"),
+        registro("frmCadastroFonesContatos", "Fones e E_mails"),
+        registro("frmCadastroSetoresEmpresa", "Setores"),
+        registro("frmContatosRepresentante", "Contatos do Representante"),
+        registro("frmTipoContato", "Tipos de Contato"),
+        registro("frmTipoContrato", "Tabela do tipo de Contrato"),
+        registro("frmSituacaoCliente", "Situações de Cliente"),
+        registro("frmCadastroServicos", "Serviços"),
+        registro("frmCadastroRepresentantes", "Cadastro de Representantes"),
+        registro("frmCadastroFornecedor", "Tabela do Fornecedor"),
+        registro("frmEquipamento", "Equipamentos Instalados"),
+        registro("frmEquipamentoProp", "Equipamentos Propostos"),
+        registro("frmAgendaTarefas", "Agenda de Tarefas"),
+        registro("frmRegistroOcorrencias", "Registro de Ocorrências",
+                 {botao("BtnMesmaPessoa", "Mesma Pessoa"), botao("BtnHoje", "Hoje"),
+                  botao("BtnUltimos7", "Últimos 7 Dias"), botao("BtnUltimos30", "Últimos 30 Dias"),
+                  botao("BtnMesmoUsuario", "Mesmo Usuário"), botao("BtnAvisosAlerta", "Avisos de Alerta")}),
+        registro("frmCadastroEquipamentos", "Cadastro de Equipamentos"),
+        registro("frmCadastroTabelaPrecos", "Tabela de Preços - ",
+                 {botao("btnImprimir", "Imprimir Tabela de Preços")}),
+        registro("frmCadastroRequisicoes", "Lançamento de Requisições",
+                 {botao("bttPesquisa", "Pesquisar RequisiçõesAbertas")}),
+        registro("frmLeituraEquipamentos", "Leitura dos Contadores",
+                 {botao("BtnAtualizarLeituras", "Atualizar Qtdes Produzidas")}),
+        parametros("frmFechamentoRequisicoes", "Fechamento das Requisições", "Confirmar"),
+        parametros("frmCancelamentoRequisicoes", "Cancelamento do Fechamento", "Confirmar"),
+        parametros("frmFaturamentoServicos", "Faturamento dos Serviços", "Confirmar"),
+        parametros("frmCancelamentoFaturamento", "Cancelamento do Faturamento", "Confirmar"),
+        parametros("frmParRelServicosAoCliente", "Relatório de Serviços Prestados ao Cliente", "Confirmar"),
+        parametros("frmParRelServicosPorSemana", "Relatório de Serviços Prestados por Semana", "Confirmar"),
+        parametros("frmParRelResumoProducao", "Relatório de Resumo da Produção", "Imprimir"),
+        parametros("frmParRelClienteProspectado", "Relatório de Clientes Prospectados", "Imprimir"),
+        parametros("frmParRelContatoRepresentante", "Relatório de Contato do Representante", "Imprimir"),
+        parametros("frmParRelContratoConcorrente", "Relatório dos Contrato dos Concorrentes", "Imprimir"),
+        parametros("frmParRelContratoFixo", "Relatório de Contratos com Valor Fixo", "Imprimir"),
+        parametros("frmRelRenovContrato", "Relatório de Renovação de Contratos", "Imprimir"),
+        simples("frmUsuarios", "Usuários"),
+        simples("frmGruposUsuarios", "Grupos de Usuários"),
+        simples("frmPermissoes", "Permissões de Acesso"),
+    };
+}
+
+void registraFormularios(Transaction& transaction, const QList<FormDescription>& forms) {
+    // The catalogue user: registration as the program does it, grant points included.
+    Authorization auth(transaction, Authorization::grupoAdministrador, Authorization::usuarioCatalogo);
+    for (const FormDescription& form : forms)
+        auth.IncluiObjetos(form);
+}
+
+void concedeFormulario(Transaction& transaction, int group, const QString& formName,
+                       const QStringList& exceto) {
+    Statement componentes(transaction,
+                          QStringLiteral("select sc.id_componente, sc.nm_componente from sis_componente sc"
+                                         " join sis_formulario sf on sf.id_form = sc.id_form"
+                                         " where sf.nm_form = :nm_form order by sc.id_componente"));
+    componentes.setParam(QStringLiteral("nm_form"), formName);
+    componentes.execute();
+    QList<qint64> ids;
+    while (componentes.fetch())
+        if (!exceto.contains(componentes.asString(1)))
+            ids << componentes.asInt64(0);
+    Statement grant(transaction,
+                    QStringLiteral("insert into sis_evento_autorizado (id_evento_autorizado,"
+                                   " id_gr_usuario, id_componente) values (:id, :grupo, :comp)"));
+    qint64 next = AdicionaID(transaction, QStringLiteral("sis_evento_autorizado"),
+                             QStringLiteral("id_evento_autorizado"));
+    for (const qint64 id : ids) {
+        grant.setParam(QStringLiteral("id"), next++);
+        grant.setParam(QStringLiteral("grupo"), group);
+        grant.setParam(QStringLiteral("comp"), id);
+        grant.execute();
+    }
+}
+
+} // namespace FormCatalogue
