@@ -5,6 +5,7 @@
 #include "reports/GeracaoDemonstrativo.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -186,6 +187,55 @@ TEST_F(GeracaoDemonstrativoTest, FailedWritesAreErrors) {
     QString erro;
     EXPECT_FALSE(gravaPedidoEmail(saida.filePath("nao/existe/x.cfe"), "a", "b", "c", "d", "e", "f", &erro));
     EXPECT_TRUE(erro.startsWith(u8("Não foi possível gravar o pedido de e-mail"))) << erro.toStdString();
+}
+
+TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-admin");
+    if (!QFileInfo::exists(programa))
+        GTEST_SKIP() << "velmora-admin is not built";
+    db.connection().close(); // the embedded engine lets one program at a time open the file
+    const QStringList base = {"statement", db.path(), "--firm",  "EMP1", "--service",
+                              "PB01",      "--from",  "03/2019", "--to", "04/2019"};
+    const QString pdf = saida.filePath("um.pdf");
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* saida;
+    };
+    const Caso casos[] = {
+        {{"--pdf", pdf}, 2, ""},
+        {{"--email"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7", "--from", "14/2019"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7"},
+         0,
+         "C7: %1\n1 demonstrativo(s) gravado(s), 0 recusado(s), 0 nota(s) fiscal(is) gerada(s).\n"},
+        {{"--email", "--program-dir", saida.path(), "--invoices"},
+         0,
+         "C7: %2 + %3\n1 demonstrativo(s) gravado(s), 0 recusado(s), 2 nota(s) fiscal(is) gerada(s).\n"},
+        {{"--email", "--program-dir", saida.path(), "--customer", "C7", "--customer", "C8"},
+         1,
+         "C7: %2 + %3\n1 demonstrativo(s) gravado(s), 1 recusado(s), 0 nota(s) fiscal(is) gerada(s).\n"
+         "  C8: o serviço PB01 não está na tabela de preços do cliente.\n"},
+    };
+    const QString arquivoPdf = QDir::toNativeSeparators(QDir(pastaPdf()).filePath(arquivo() + ".pdf"));
+    const QString cfe = QDir::toNativeSeparators(QDir(caixa()).filePath(arquivo() + ".cfe"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        QProcess p;
+        p.start(programa, base + c.argumentos);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), c.codigo) << p.readAllStandardError().toStdString();
+        if (c.codigo != 2) {
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+                      u8(c.saida)
+                          .replace("%1", QDir::toNativeSeparators(pdf))
+                          .replace("%2", arquivoPdf)
+                          .replace("%3", cfe));
+        }
+    }
+    EXPECT_TRUE(textoDoPdf(pdf).contains("TOTAL GERAL:"));
+    db.connection().open();
+    EXPECT_EQ(notas().size(), 2);
 }
 
 TEST(NomeDeArquivo, ReplacesWhatAFileNameCannotHold) {
