@@ -2,8 +2,8 @@
 
 #include "TfrmLocalIni.h"
 #include "TfrmSplash.h"
-#include "billing/gui/Requisicoes.h"
 #include "billing/gui/ProcessosMensaisFormularios.h"
+#include "billing/gui/Requisicoes.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
 #include "customers/gui/SatelitesCliente.h"
@@ -13,6 +13,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "equipment/gui/Equipamentos.h"
+#include "reports/gui/TfrmParRelDemonstrativo.h"
 #include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -24,6 +25,7 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     instalaEquipamentos();
     instalaRequisicoes();
     instalaProcessosMensais();
+    instalaDemonstrativo();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);
