@@ -53,7 +53,8 @@ class DemonstrativoTest : public ::testing::Test {
 protected:
     TestDatabase db;
     Transaction tr{db.connection()};
-    ParametrosDemonstrativo parametros{1, 7, 5, QStringLiteral("03/2019"), QStringLiteral("04/2019")};
+    ParametrosDemonstrativo parametros{7001, 7007, 7005, QStringLiteral("03/2019"),
+                                       QStringLiteral("04/2019")};
 
     void SetUp() override {
         ensureApplication();
@@ -172,8 +173,8 @@ TEST_F(DemonstrativoTest, MonthlyLayoutOnePagePerCompetenceAndPdf) {
 
 TEST_F(DemonstrativoTest, AnnualContractFiguresOnA366DayContract) {
     executa("update CAD_PESSOA set TP_CONTRATO = 'A', DT_INI_CONTRATO = '2019-03-01', "
-            "DT_FIM_CONTRATO = '2020-02-29' where ID_PESSOA = 7");
-    executa("update CAD_SERVICO_CLI set QT_FRANQUIA = 1500 where ID_SERVICO_CLI = 5");
+            "DT_FIM_CONTRATO = '2020-02-29' where ID_PESSOA = 7007");
+    executa("update CAD_SERVICO_CLI set QT_FRANQUIA = 1500 where ID_SERVICO_CLI = 7005");
     const Demonstrativo d = carregaDemonstrativo(tr, parametros);
     ASSERT_TRUE(d.anual());
     ASSERT_EQ(d.competencias.size(), 2);

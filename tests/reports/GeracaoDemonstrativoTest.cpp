@@ -28,7 +28,7 @@ protected:
         tr.start();
         preencheDemonstrativo(tr);
         tr.commit();
-        pedido.parametros = {1, 7, 5, QStringLiteral("03/2019"), QStringLiteral("04/2019")};
+        pedido.parametros = {7001, 7007, 7005, QStringLiteral("03/2019"), QStringLiteral("04/2019")};
         pedido.pastaSaida = saida.path();
         pedido.nomeSistema = u8("Velmora Serviços de Impressão");
     }
@@ -123,9 +123,9 @@ TEST_F(GeracaoDemonstrativoTest, RefusalsWriteNothing) {
          {Caso{nullptr, semEmpresa, false, "Selecione a Nossa Empresa."},
           Caso{nullptr, mesInvalido, false, "Selecione um Mês/Ano Final."},
           Caso{nullptr, outroPeriodo, true, "Nenhum registro encontrado !"},
-          Caso{"update CAD_PESSOA set TP_CONTRATO = 'X' where ID_PESSOA = 7", ok, false,
+          Caso{"update CAD_PESSOA set TP_CONTRATO = 'X' where ID_PESSOA = 7007", ok, false,
                "Informe o Tipo de Contrato do Cliente no Cadastro de Cliente."},
-          Caso{"update CAD_PESSOA set TP_CONTRATO = 'M', ID_SERVICO = null where ID_PESSOA = 7", ok, true,
+          Caso{"update CAD_PESSOA set TP_CONTRATO = 'M', ID_SERVICO = null where ID_PESSOA = 7007", ok, true,
                "Não foi informado o Serviço padrão para este cliente. Esta informação deve ser preenchida no "
                "cadastro do cliente."}}) {
         SCOPED_TRACE(c.mensagem);
@@ -146,7 +146,7 @@ TEST_F(GeracaoDemonstrativoTest, RefusalsWriteNothing) {
 
 TEST_F(GeracaoDemonstrativoTest, MissingAddressesKeepThePdfWithoutARequest) {
     pedido.saida = SaidaDemonstrativo::Email;
-    executa(QStringLiteral("update CAD_CONTATO_PESSOA set ST_EMAIL_PRINCIPAL = 'N' where ID_PESSOA = 7"));
+    executa(QStringLiteral("update CAD_CONTATO_PESSOA set ST_EMAIL_PRINCIPAL = 'N' where ID_PESSOA = 7007"));
     ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem,
@@ -155,8 +155,8 @@ TEST_F(GeracaoDemonstrativoTest, MissingAddressesKeepThePdfWithoutARequest) {
     EXPECT_TRUE(QFileInfo::exists(r.pdf));
     EXPECT_FALSE(QFileInfo::exists(caixa()));
 
-    executa(QStringLiteral("update CAD_CONTATO_PESSOA set ST_EMAIL_PRINCIPAL = 'S' where ID_PESSOA = 7"));
-    executa(QStringLiteral("delete from CAD_CONTATO_PESSOA where ID_PESSOA = 1"));
+    executa(QStringLiteral("update CAD_CONTATO_PESSOA set ST_EMAIL_PRINCIPAL = 'S' where ID_PESSOA = 7007"));
+    executa(QStringLiteral("delete from CAD_CONTATO_PESSOA where ID_PESSOA = 7001"));
     r = produzDemonstrativo(db.connection(), dialogs, pedido);
     EXPECT_EQ(r.mensagem,
               u8("Não foi possível enviar o email para o cliente. Informe o email principal da Nossa "

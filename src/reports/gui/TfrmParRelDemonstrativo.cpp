@@ -130,6 +130,7 @@ TfrmParRelDemonstrativo::TfrmParRelDemonstrativo(TfrmMenuPrincipal& principal, Q
     connect(meMesAno, &QLineEdit::editingFinished, this, &TfrmParRelDemonstrativo::meMesAnoExit);
     connect(meMesAnoFim, &QLineEdit::editingFinished, this, &TfrmParRelDemonstrativo::meMesAnoFimExit);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelDemonstrativo::btnConfirmarClick);
+    pastaSaida = ProgramFolders::outputFolder();
     resize(620, 330);
 }
 
@@ -300,7 +301,7 @@ void TfrmParRelDemonstrativo::btnConfirmarClick() {
                          RxDBLookupCombo3->currentData().toInt(), meMesAno->text(), meMesAnoFim->text()};
     pedido.gerarNotas = ckbGerarNFSe->isChecked();
     pedido.saida = ckbEnviarEmail->isChecked() ? SaidaDemonstrativo::Email : SaidaDemonstrativo::Visualizar;
-    pedido.pastaSaida = ProgramFolders::outputFolder();
+    pedido.pastaSaida = pastaSaida;
     pedido.nomeSistema = principal().windowTitle();
 
     ResultadoDemonstrativo r;

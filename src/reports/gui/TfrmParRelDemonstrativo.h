@@ -30,6 +30,8 @@ public:
     QComboBox* RxDBLookupCombo4;
     QCheckBox* ckbGerarNFSe;
     QCheckBox* ckbEnviarEmail;
+    // Where the PDF and Email folders go; the program's output folder.
+    QString pastaSaida;
 
     void lkCodigoClienteChange();
     void lkNomeClienteChange();
