@@ -213,38 +213,31 @@ int TfrmParRelDemonstrativo::diaFecha() const {
     return m_diaFecha;
 }
 
-void TfrmParRelDemonstrativo::lkCodigoClienteChange() {
+bool TfrmParRelDemonstrativo::acompanha(QComboBox* origem, QComboBox* destino) {
     if (m_sincronizando)
-        return;
+        return false;
     m_sincronizando = true;
-    posiciona(lkNomeCliente, lkCodigoCliente->currentData());
+    posiciona(destino, origem->currentData());
     m_sincronizando = false;
-    carregaCliente();
+    return true;
+}
+
+void TfrmParRelDemonstrativo::lkCodigoClienteChange() {
+    if (acompanha(lkCodigoCliente, lkNomeCliente))
+        carregaCliente();
 }
 
 void TfrmParRelDemonstrativo::lkNomeClienteChange() {
-    if (m_sincronizando)
-        return;
-    m_sincronizando = true;
-    posiciona(lkCodigoCliente, lkNomeCliente->currentData());
-    m_sincronizando = false;
-    carregaCliente();
+    if (acompanha(lkNomeCliente, lkCodigoCliente))
+        carregaCliente();
 }
 
 void TfrmParRelDemonstrativo::RxDBLookupCombo3Change() {
-    if (m_sincronizando)
-        return;
-    m_sincronizando = true;
-    posiciona(RxDBLookupCombo4, RxDBLookupCombo3->currentData());
-    m_sincronizando = false;
+    acompanha(RxDBLookupCombo3, RxDBLookupCombo4);
 }
 
 void TfrmParRelDemonstrativo::RxDBLookupCombo4Change() {
-    if (m_sincronizando)
-        return;
-    m_sincronizando = true;
-    posiciona(RxDBLookupCombo3, RxDBLookupCombo4->currentData());
-    m_sincronizando = false;
+    acompanha(RxDBLookupCombo4, RxDBLookupCombo3);
 }
 
 bool TfrmParRelDemonstrativo::calculaDia(QLineEdit* mes, QLineEdit* dia, bool inicial, bool avisa) {

@@ -50,6 +50,8 @@ private:
     // Computes one period day from its month field; false when the month is not a month.
     bool calculaDia(QLineEdit* mes, QLineEdit* dia, bool inicial, bool avisa);
     void recusa(const QString& mensagem, QWidget* foco);
+    // Puts `destino` on the item `origem` shows; false while the combos are being filled or synced.
+    bool acompanha(QComboBox* origem, QComboBox* destino);
     int diaFecha() const;
 
     bool m_sincronizando = false;
