@@ -99,9 +99,9 @@ void grantDemoGroups(Transaction& tr) {
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form), semExcluir);
     // The office prints its reports; the month's processes stay with the administrators.
     for (const char* form :
-         {"frmParRelServicosAoCliente", "frmParRelServicosPorSemana", "frmParRelResumoProducao",
-          "frmParRelClienteProspectado", "frmParRelContatoRepresentante", "frmParRelContratoConcorrente",
-          "frmParRelContratoFixo", "frmRelRenovContrato"})
+         {"frmParRelDemonstrativo", "frmParRelServicosAoCliente", "frmParRelServicosPorSemana",
+          "frmParRelResumoProducao", "frmParRelClienteProspectado", "frmParRelContatoRepresentante",
+          "frmParRelContratoConcorrente", "frmParRelContratoFixo", "frmRelRenovContrato"})
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form));
 }
 

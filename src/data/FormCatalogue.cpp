@@ -112,6 +112,7 @@ QList<FormDescription> formulariosDoPrograma() {
         parametros("frmCancelamentoRequisicoes", "Cancelamento do Fechamento", "Confirmar"),
         parametros("frmFaturamentoServicos", "Faturamento dos Serviços", "Confirmar"),
         parametros("frmCancelamentoFaturamento", "Cancelamento do Faturamento", "Confirmar"),
+        parametros("frmParRelDemonstrativo", "Demonstrativo de Leitura de Contadores", "Imprimir"),
         parametros("frmParRelServicosAoCliente", "Relatório de Serviços Prestados ao Cliente", "Confirmar"),
         parametros("frmParRelServicosPorSemana", "Relatório de Serviços Prestados por Semana", "Confirmar"),
         parametros("frmParRelResumoProducao", "Relatório de Resumo da Produção", "Imprimir"),

@@ -2,8 +2,8 @@
 
 #include "TfrmLocalIni.h"
 #include "TfrmSplash.h"
-#include "billing/gui/Requisicoes.h"
 #include "billing/gui/ProcessosMensaisFormularios.h"
+#include "billing/gui/Requisicoes.h"
 #include "customers/gui/AgendaFormularios.h"
 #include "customers/gui/Cadastros.h"
 #include "customers/gui/SatelitesCliente.h"
@@ -14,6 +14,7 @@
 #include "data/TdmTrevant.h"
 #include "equipment/gui/Equipamentos.h"
 #include "reports/gui/Relatorios.h"
+#include "reports/gui/TfrmParRelDemonstrativo.h"
 #include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -26,6 +27,7 @@ Sessao::Sessao(TfrmSplash& frmSplash) {
     instalaRequisicoes();
     instalaProcessosMensais();
     instalaRelatorios();
+    instalaDemonstrativo();
 
     // The main window first: every dataset of the data modules lives on its connection.
     m_principal = std::make_unique<TfrmMenuPrincipal>(&frmSplash);

@@ -146,7 +146,11 @@ int runCommand(const AdminCommand& command, const QStringList& arguments, QTextS
                 return usageError(err, QStringLiteral("%1 is missing.").arg(optionUsage(o)), &command);
             continue;
         }
-        values.append({o.name, o.valueName.isEmpty() ? QString() : parser.values(o.name).constLast()});
+        if (o.valueName.isEmpty())
+            values.append({o.name, QString()});
+        else
+            for (const QString& v : parser.values(o.name))
+                values.append({o.name, v});
     }
 
     try {
@@ -219,10 +223,16 @@ bool AdminArgs::isSet(const QString& option) const {
 }
 
 QString AdminArgs::value(const QString& option) const {
+    const QStringList all = values(option);
+    return all.isEmpty() ? QString() : all.constLast();
+}
+
+QStringList AdminArgs::values(const QString& option) const {
+    QStringList all;
     for (const auto& [name, value] : m_values)
         if (name == option)
-            return value;
-    return QString();
+            all << value;
+    return all;
 }
 
 namespace AdminCommandLine {

@@ -53,7 +53,8 @@ public:
     // Positional argument `i`, "" when an optional one was left out.
     QString argument(int i) const { return i < m_arguments.size() ? m_arguments[i] : QString(); }
     bool isSet(const QString& option) const;
-    QString value(const QString& option) const; // the last value given, "" when not given
+    QString value(const QString& option) const;      // the last value given, "" when not given
+    QStringList values(const QString& option) const; // every value of a repeated option, in order
 
 private:
     const AdminCommand& m_command;

@@ -8,6 +8,7 @@ int createDb(const AdminArgs& args);
 int stats(const AdminArgs& args);
 int serverSettings(const AdminArgs& args);
 int importReadings(const AdminArgs& args);
+int statement(const AdminArgs& args);
 
 namespace {
 
@@ -174,6 +175,43 @@ const QList<AdminCommand>& adminCommands() {
                 "every line was imported, 1 when some line was refused, 2 when the file cannot be read or a "
                 "column is missing."),
             .handler = importReadings,
+        },
+        {
+            .name = QStringLiteral("statement"),
+            .arguments = {QStringLiteral("DB")},
+            .options = {{QStringLiteral("firm"), QStringLiteral("CODE"), QStringLiteral("Code of our firm."),
+                         true},
+                        {QStringLiteral("customer"), QStringLiteral("CODE"),
+                         QStringLiteral("Code of a customer; may be repeated. Left out with --email: every "
+                                        "customer of the firm and service with readings in the period.")},
+                        {QStringLiteral("service"), QStringLiteral("CODE"),
+                         QStringLiteral("Service code of the customers' price tables."), true},
+                        {QStringLiteral("from"), QStringLiteral("MM/YYYY"),
+                         QStringLiteral("First statement month."), true},
+                        {QStringLiteral("to"), QStringLiteral("MM/YYYY"),
+                         QStringLiteral("Last statement month."), true},
+                        {QStringLiteral("pdf"), QStringLiteral("FILE"),
+                         QStringLiteral("Writes the statement of the one customer to FILE.")},
+                        {QStringLiteral("email"), QString(),
+                         QStringLiteral("Writes each statement's PDF and its e-mail request file.")},
+                        {QStringLiteral("program-dir"), QStringLiteral("DIR"),
+                         QStringLiteral("Folder of the program under which the PDF and Email folders are "
+                                        "(with --email).")},
+                        {QStringLiteral("invoices"), QString(),
+                         QStringLiteral("Creates the ERP invoices, one per competence of each statement.")}},
+            .summary = QStringLiteral("Writes the meter statements of a period as PDF and e-mail requests."),
+            .help = QStringLiteral(
+                "Produces the meter statement of each customer exactly as the statement dialog does: monthly "
+                "or annual by the customer's contract type, over the statement months --from..--to and the "
+                "customer's closing day. --pdf writes it to FILE; --email writes the PDF under "
+                "DIR/PDF/Demonstrativo de Leitura de Contadores and the request file for the mail sender "
+                "under "
+                "DIR/Email/Caixa de Saída, creating the folders; --invoices creates the ERP invoices first. "
+                "A progress line per customer goes to the error output, and a summary of what was written "
+                "and "
+                "what was refused, and why, to the standard output.\n\nExit 0 when every statement asked for "
+                "was written, 1 when some was refused, 2 on a usage error."),
+            .handler = statement,
         },
     };
     return commands;

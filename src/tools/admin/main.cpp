@@ -5,10 +5,21 @@
 #include "framework/ConsoleDialogs.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
+#include <memory>
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The statements are drawn into PDFs, which takes fonts: a windowless GUI application.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && qstrcmp(argv[1], "statement") == 0) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("velmora-admin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     // Nobody answers questions here: the core's messages go to the error output, questions take

@@ -1,0 +1,277 @@
+#include "reports/DemonstrativoLeitura.h"
+
+#include "billing/Competencia.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/VelmoraError.h"
+
+#include <map>
+
+namespace {
+
+// The month of a statement month text; invalid when the text is not "MM/YYYY" of a real month.
+Competencia mesDoTexto(const QString& mesAno) {
+    const QDate d = QDate::fromString(QStringLiteral("01/") + mesAno.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? Competencia{d.month(), d.year()} : Competencia{};
+}
+
+QString texto(const Statement& st, int i) {
+    return st.isNull(i) ? QString() : st.asString(i).trimmed();
+}
+
+qint64 inteiro(const Statement& st, int i) {
+    return st.isNull(i) ? 0 : st.asInt64(i);
+}
+
+Decimal decimal(const Statement& st, int i) {
+    return st.isNull(i) ? Decimal() : st.asDecimal(i);
+}
+
+std::optional<Decimal> percentual(qint64 parte, qint64 todo) {
+    if (todo == 0)
+        return std::nullopt;
+    return Decimal::fromInt(parte * 100).divided(Decimal::fromInt(todo), 4);
+}
+
+} // namespace
+
+QDate diaInicialDemonstrativo(const QString& mesAno, int diaFecha) {
+    const Competencia mes = mesDoTexto(mesAno);
+    if (!mes.valida())
+        return {};
+    if (diaFechamentoEfetivo(diaFecha) == 30)
+        return QDate(mes.ano, mes.mes, 1);
+    return periodoDaCompetencia(mes.anterior(), diaFecha).inicial;
+}
+
+QDate diaFinalDemonstrativo(const QString& mesAno, int diaFecha) {
+    const Competencia mes = mesDoTexto(mesAno);
+    if (!mes.valida())
+        return {};
+    if (diaFechamentoEfetivo(diaFecha) == 30)
+        return periodoDaCompetencia(mes, diaFecha).final;
+    return periodoDaCompetencia(mes.anterior(), diaFecha).final;
+}
+
+QString Demonstrativo::textoPeriodo() const {
+    return periodo.inicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ") +
+           periodo.final.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+DivisaoFranquia divideFranquiaMensal(qint64 considerada, qint64 franquia) {
+    if (franquia > considerada)
+        return {considerada, 0, franquia - considerada};
+    if (franquia <= 0 || franquia == considerada)
+        return {considerada, 0, 0};
+    return {franquia, considerada - franquia, 0};
+}
+
+DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contratada) {
+    if (contratada > acumulada)
+        return {doMes, 0, 0};
+    const qint64 antes = acumulada - doMes;
+    if (contratada >= antes)
+        return {contratada - antes, doMes - (contratada - antes), 0};
+    return {0, doMes, 0};
+}
+
+Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativo& p) {
+    Demonstrativo d;
+    Decimal locacao;
+    {
+        Statement st(
+            tr, QStringLiteral("select pe.cd_pessoa, pe.nm_pesquisa, pe.ds_vencto_fatura, pe.tp_contrato, "
+                               "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
+                               "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id"));
+        st.setParam(QStringLiteral("id"), p.idCliente);
+        st.execute();
+        if (!st.fetch())
+            throw VelmoraError(QStringLiteral("Cliente não encontrado."));
+        d.cdCliente = texto(st, 0);
+        d.nmCliente = texto(st, 1);
+        d.vencimento = texto(st, 2);
+        d.tpContrato = texto(st, 3);
+        d.diaFecha = static_cast<int>(inteiro(st, 4));
+        locacao = decimal(st, 5);
+        const QDate inicioContrato = st.value(6).toDate(), fimContrato = st.value(7).toDate();
+        st.close();
+        d.periodo = {diaInicialDemonstrativo(p.mesInicial, d.diaFecha),
+                     diaFinalDemonstrativo(p.mesFinal, d.diaFecha)};
+        if (!d.periodo.inicial.isValid() || !d.periodo.final.isValid())
+            throw VelmoraError(QStringLiteral("Mês Ano Incorreto !"));
+
+        ContratoAnual modelo;
+        modelo.inicioContrato = inicioContrato;
+        modelo.fimContrato = fimContrato;
+        if (inicioContrato.isValid() && fimContrato.isValid())
+            modelo.diasContrato = inicioContrato.daysTo(fimContrato) + 1;
+
+        qint64 franquia = 0;
+        Decimal precoNormal, precoExcedente;
+        Statement sv(
+            tr, QStringLiteral("select nm_servico, qt_franquia, pc_normal, pc_excedente from cad_servico_cli "
+                               "where id_servico_cli = :s and id_cliente = :c"));
+        sv.setParam(QStringLiteral("s"), p.idServicoCli);
+        sv.setParam(QStringLiteral("c"), p.idCliente);
+        sv.execute();
+        if (!sv.fetch())
+            throw VelmoraError(QStringLiteral("Serviço não encontrado na tabela de preços do cliente."));
+        d.nmServico = texto(sv, 0);
+        franquia = inteiro(sv, 1);
+        precoNormal = decimal(sv, 2);
+        precoExcedente = decimal(sv, 3);
+        sv.close();
+
+        QString nossaEmpresa;
+        Statement em(tr, QStringLiteral("select nm_pesquisa from cad_pessoa where id_pessoa = :id"));
+        em.setParam(QStringLiteral("id"), p.idEmpresa);
+        em.execute();
+        if (em.fetch())
+            nossaEmpresa = texto(em, 0);
+        em.close();
+
+        Statement par(tr, QStringLiteral("select first 1 nm_empresa, logo_empresa from tab_parametro"));
+        par.execute();
+        if (par.fetch()) {
+            d.nmEmpresaParametro = texto(par, 0);
+            d.logo = par.isNull(1) ? QByteArray() : par.value(1).toByteArray();
+        }
+        par.close();
+
+        // The fixed fees do not depend on the competence: every competence lists them all.
+        QList<LinhaValorFixo> fixos;
+        Decimal totalFixo;
+        Statement fx(
+            tr, QStringLiteral(
+                    "select setor.nm_setor, equip.cd_equip, equip.no_serie, equip.nm_modelo, "
+                    "equip.vl_fixo_mes from cad_equip equip "
+                    "left join cad_setor_pessoa setor on (equip.id_setor_pessoa = setor.id_setor_pessoa) "
+                    "where equip.vl_fixo_mes > 0 and equip.id_cliente = :c and equip.id_nossa_empresa = :e "
+                    "and equip.id_servico_cli = :s order by equip.cd_equip"));
+        fx.setParam(QStringLiteral("c"), p.idCliente);
+        fx.setParam(QStringLiteral("e"), p.idEmpresa);
+        fx.setParam(QStringLiteral("s"), p.idServicoCli);
+        fx.execute();
+        while (fx.fetch()) {
+            LinhaValorFixo l{texto(fx, 0), texto(fx, 1), texto(fx, 2), texto(fx, 3), decimal(fx, 4)};
+            totalFixo += l.valor;
+            fixos.append(l);
+        }
+        fx.close();
+
+        // Readings are the customer's through the reading itself: a machine moved since keeps its
+        // past readings on the old customer's statement.
+        Statement le(tr,
+                     QStringLiteral(
+                         "select leit.no_ano_fec, leit.no_mes_fec, setor.nm_setor, equip.cd_equip, "
+                         "equip.no_serie, equip.nm_modelo, leit.dt_leitura, "
+                         "(case equip.id_mod_contrato when 2 then leit.no_anter_digital "
+                         "when 3 then leit.no_anter_analogico end), "
+                         "(case equip.id_mod_contrato when 2 then leit.no_conta_digital "
+                         "when 3 then leit.no_conta_analogico end), leit.qt_considerada "
+                         "from mov_equip_leitura leit "
+                         "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
+                         "left join cad_setor_pessoa setor on (leit.id_setor_pessoa = setor.id_setor_pessoa) "
+                         "where leit.id_cliente = :c and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim "
+                         "and equip.id_nossa_empresa = :e and leit.id_servico_cli = :s "
+                         "order by leit.no_ano_fec, leit.no_mes_fec, equip.cd_equip, leit.dt_leitura, "
+                         "leit.id_equip_leitura"));
+        le.setParam(QStringLiteral("c"), p.idCliente);
+        le.setParam(QStringLiteral("ini"), d.periodo.inicial);
+        le.setParam(QStringLiteral("fim"), d.periodo.final);
+        le.setParam(QStringLiteral("e"), p.idEmpresa);
+        le.setParam(QStringLiteral("s"), p.idServicoCli);
+        le.execute();
+        while (le.fetch()) {
+            const int ano = static_cast<int>(inteiro(le, 0)), mes = static_cast<int>(inteiro(le, 1));
+            if (d.competencias.isEmpty() || d.competencias.last().ano != ano ||
+                d.competencias.last().mes != mes) {
+                CompetenciaDemonstrativo c;
+                c.ano = ano;
+                c.mes = mes;
+                c.texto = QStringLiteral("%1/%2").arg(ano).arg(mes);
+                c.nossaEmpresa = nossaEmpresa;
+                c.fixos = fixos;
+                c.totalFixo = totalFixo;
+                c.franquia = franquia;
+                c.precoNormal = precoNormal;
+                c.precoExcedente = precoExcedente;
+                c.locacaoSoftware = locacao;
+                if (d.anual())
+                    c.anual = modelo;
+                d.competencias.append(c);
+            }
+            LinhaLeitura l;
+            l.setor = texto(le, 2);
+            l.equipamento = texto(le, 3);
+            l.serie = texto(le, 4);
+            l.modelo = texto(le, 5);
+            l.data = le.value(6).toDate();
+            if (!le.isNull(7))
+                l.anterior = le.asInt64(7);
+            if (!le.isNull(8))
+                l.atual = le.asInt64(8);
+            l.considerada = inteiro(le, 9);
+            d.competencias.last().considerada += l.considerada;
+            d.competencias.last().leituras.append(l);
+        }
+        le.close();
+    }
+
+    // Annual contracts: copies accumulated since the contract start, per competence, read once.
+    std::map<std::pair<int, int>, qint64> porCompetencia;
+    if (d.anual() && !d.competencias.isEmpty()) {
+        Statement ac(tr,
+                     QStringLiteral("select leit.no_ano_fec, leit.no_mes_fec, sum(leit.qt_considerada) "
+                                    "from mov_equip_leitura leit "
+                                    "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
+                                    "inner join cad_pessoa pe on (pe.id_pessoa = leit.id_cliente) "
+                                    "where leit.id_cliente = :c and leit.dt_leitura >= pe.dt_ini_contrato "
+                                    "and leit.id_servico_cli = :s and equip.id_nossa_empresa = :e "
+                                    "group by leit.no_ano_fec, leit.no_mes_fec"));
+        ac.setParam(QStringLiteral("c"), p.idCliente);
+        ac.setParam(QStringLiteral("s"), p.idServicoCli);
+        ac.setParam(QStringLiteral("e"), p.idEmpresa);
+        ac.execute();
+        while (ac.fetch())
+            porCompetencia[{static_cast<int>(inteiro(ac, 0)), static_cast<int>(inteiro(ac, 1))}] +=
+                inteiro(ac, 2);
+        ac.close();
+    }
+
+    for (CompetenciaDemonstrativo& c : d.competencias) {
+        DivisaoFranquia div;
+        if (c.anual) {
+            ContratoAnual& a = *c.anual;
+            for (const auto& [chave, qtde] : porCompetencia)
+                if (chave <= std::make_pair(c.ano, c.mes))
+                    a.acumulada += qtde;
+            div = divideFranquiaAnual(c.considerada, a.acumulada, c.franquia);
+            const Periodo cobranca = periodoDaCompetencia(Competencia{c.mes, c.ano}, d.diaFecha);
+            a.inicioCobranca = cobranca.inicial;
+            a.fimCobranca = cobranca.final;
+            a.diasCobranca = cobranca.inicial.daysTo(cobranca.final) + 1;
+            if (a.inicioContrato.isValid())
+                a.diasAcumulados = a.inicioContrato.daysTo(cobranca.final) + 1;
+            if (a.diasContrato > 0)
+                a.previsaoMensal =
+                    Decimal::fromInt(c.franquia * 30).divided(Decimal::fromInt(a.diasContrato), 4);
+            if (!a.previsaoMensal.isZero())
+                a.desvio = Decimal::fromInt(c.considerada * 100).divided(a.previsaoMensal, 4) -
+                           Decimal::fromInt(100);
+            a.percentualPeriodo = percentual(a.diasAcumulados, a.diasContrato);
+            a.percentualContratado = percentual(a.acumulada, c.franquia);
+        } else {
+            div = divideFranquiaMensal(c.considerada, c.franquia);
+        }
+        c.normal = div.normal;
+        c.excedente = div.excedente;
+        c.complementar = div.complementar;
+        c.valorNormal = c.precoNormal * Decimal::fromInt(c.normal);
+        c.valorExcedente = c.precoExcedente * Decimal::fromInt(c.excedente);
+        c.valorComplementar = c.precoNormal * Decimal::fromInt(c.complementar);
+        c.subTotal = (c.valorNormal + c.valorExcedente + c.valorComplementar).rescaled(2);
+        c.totalGeral = (c.locacaoSoftware + c.totalFixo + c.subTotal).rescaled(2);
+    }
+    return d;
+}

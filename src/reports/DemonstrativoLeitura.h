@@ -1,0 +1,111 @@
+#pragma once
+
+#include "db/Decimal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+// The figures of a customer's meter statement for one service and one of our firms over a range
+// of statement months, computed from the readings as they were saved. The layouts only print
+// them; nothing here depends on how they are drawn.
+
+// The period of the statement months `mesInicial`..`mesFinal` ("MM/YYYY") for closing day
+// `diaFecha`: from the day after the closing day of the month before the first to the closing day
+// of the last; with the month's end as closing day, the calendar months. Invalid dates when a month
+// text is not a month.
+struct PeriodoDemonstrativo {
+    QDate inicial;
+    QDate final;
+};
+QDate diaInicialDemonstrativo(const QString& mesAno, int diaFecha);
+QDate diaFinalDemonstrativo(const QString& mesAno, int diaFecha);
+
+struct LinhaValorFixo {
+    QString setor, equipamento, serie, modelo;
+    Decimal valor;
+};
+
+struct LinhaLeitura {
+    QString setor, equipamento, serie, modelo;
+    QDate data;
+    std::optional<qint64> anterior, atual; // only for digital (2) and analogue (3) counters
+    qint64 considerada = 0;
+};
+
+// The annual contract's figures of one competence.
+struct ContratoAnual {
+    QDate inicioContrato, fimContrato;
+    QDate inicioCobranca, fimCobranca;
+    qint64 diasContrato = 0;       // D
+    qint64 diasCobranca = 0;       // days of the billing period
+    qint64 diasAcumulados = 0;     // K
+    qint64 acumulada = 0;          // A: considered copies since the contract start, this month included
+    Decimal previsaoMensal;        // P, four decimals; zero when undefined
+    std::optional<Decimal> desvio; // (M / P - 1) × 100, four decimals; none when P is zero
+    std::optional<Decimal> percentualPeriodo;    // K / D × 100
+    std::optional<Decimal> percentualContratado; // A / F × 100
+};
+
+struct CompetenciaDemonstrativo {
+    int ano = 0, mes = 0;
+    QString texto; // "2019/3"
+    QString nossaEmpresa;
+
+    QList<LinhaValorFixo> fixos;
+    Decimal totalFixo;
+    QList<LinhaLeitura> leituras;
+    qint64 considerada = 0; // Q (M of the annual contract)
+
+    qint64 franquia = 0; // F: monthly franchise, or the annual contract's total
+    Decimal precoNormal, precoExcedente;
+    qint64 normal = 0, excedente = 0, complementar = 0;
+    Decimal valorNormal, valorExcedente, valorComplementar; // exact
+    Decimal subTotal;                                       // their sum, rounded to cents
+    Decimal locacaoSoftware;
+    Decimal totalGeral; // software rental + fixed fees + sub-total, in cents
+
+    std::optional<ContratoAnual> anual;
+};
+
+struct ParametrosDemonstrativo {
+    int idEmpresa = 0;
+    int idCliente = 0;
+    int idServicoCli = 0;
+    QString mesInicial; // "MM/YYYY"
+    QString mesFinal;
+};
+
+struct Demonstrativo {
+    // Customer.
+    QString cdCliente, nmCliente, vencimento;
+    QString tpContrato; // "M" monthly, "A" annual
+    int diaFecha = 0;
+    // Service, firm and parameter row.
+    QString nmServico;
+    QString nmEmpresaParametro;
+    QByteArray logo;
+    PeriodoDemonstrativo periodo;
+    QList<CompetenciaDemonstrativo> competencias;
+
+    bool anual() const { return tpContrato == QLatin1String("A"); }
+    // "21/02/2019 até 20/03/2019".
+    QString textoPeriodo() const;
+};
+
+// Splits the considered quantity Q of a month by the franchise F.
+struct DivisaoFranquia {
+    qint64 normal = 0, excedente = 0, complementar = 0;
+};
+DivisaoFranquia divideFranquiaMensal(qint64 considerada, qint64 franquia);
+// The annual contract: normal and excess copies of a month with M copies, A accumulated.
+DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contratada);
+
+// Reads the statement in `tr`: one competence per (year, month) of the readings of the period,
+// readings taken by the customer they were saved for. The customer's contract type chooses the
+// monthly or the annual figures. Throws VelmoraError when the customer or the service is unknown.
+Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativo& parametros);

@@ -1,0 +1,251 @@
+#include "reports/GeracaoDemonstrativo.h"
+
+#include "billing/GeracaoNotaFiscal.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "framework/Dialogs.h"
+#include "framework/VelmoraError.h"
+#include "reports/TfrmRelatorioDemonstrativo2.h"
+#include "reports/engine/PageRenderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+
+namespace {
+
+const QString PastaPdf = QStringLiteral("PDF");
+const QString PastaDemonstrativos = QStringLiteral("Demonstrativo de Leitura de Contadores");
+
+// Keeps the last message of the invoice checks, which speak through a Dialogs of their own.
+class UltimaMensagem : public Dialogs {
+public:
+    explicit UltimaMensagem(Dialogs& destino) : m_destino(destino) {}
+    Answer show(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                Answer defaultButton) override {
+        texto = text;
+        return m_destino.show(caption, text, icon, buttons, defaultButton);
+    }
+    QString texto;
+
+private:
+    Dialogs& m_destino;
+};
+
+ResultadoDemonstrativo recusa(Dialogs& dialogs, const QString& mensagem) {
+    dialogs.warning(mensagem);
+    ResultadoDemonstrativo r;
+    r.mensagem = mensagem;
+    return r;
+}
+
+// The first main e-mail of a person; empty when none.
+QString emailPrincipal(Transaction& tr, int idPessoa) {
+    Statement st(tr,
+                 QStringLiteral("select ccp.nm_e_mail from cad_contato_pessoa ccp where ccp.id_pessoa = :id "
+                                "and ccp.st_email_principal = 'S' order by ccp.id_contato_pessoa"));
+    st.setParam(QStringLiteral("id"), idPessoa);
+    st.execute();
+    const QString email = st.fetch() && !st.isNull(0) ? st.asString(0).trimmed() : QString();
+    st.close();
+    return email;
+}
+
+bool criaPasta(const QString& caminho) {
+    return QDir().mkpath(caminho) && QFileInfo(caminho).isDir();
+}
+
+} // namespace
+
+QString nomeDeArquivo(const QString& texto) {
+    QString s = texto;
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+        s.replace(c, u'-');
+    return s;
+}
+
+QString assuntoDemonstrativo(const QString& codigo, const QString& nome,
+                             const PeriodoDemonstrativo& periodo) {
+    return QStringLiteral("Demonstrativo de Leitura dos Contadores - ") + codigo.trimmed() +
+           QStringLiteral(" - ") + nome.trimmed() + QStringLiteral(" - ") +
+           periodo.inicial.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" a ") +
+           periodo.final.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+bool gravaPedidoEmail(const QString& arquivo, const QString& de, const QString& para, const QString& cco,
+                      const QString& assunto, const QString& corpo, const QString& anexo, QString* erro) {
+    QSaveFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QStringEncoder codigo(QStringConverter::System);
+        f.write(codigo.encode(QStringLiteral("De: %1\nPara: %2\nCco: %3\nAssunto: %4\nCorpo: %5\nAnexo: %6\n")
+                                  .arg(de, para, cco, assunto, corpo, anexo)));
+        if (f.commit())
+            return true;
+    }
+    if (erro)
+        *erro = QStringLiteral("Não foi possível gravar o pedido de e-mail %1: %2")
+                    .arg(QDir::toNativeSeparators(arquivo), f.errorString());
+    return false;
+}
+
+ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dialogs,
+                                           const PedidoDemonstrativo& pedido) {
+    const ParametrosDemonstrativo& p = pedido.parametros;
+    if (p.idEmpresa <= 0)
+        return recusa(dialogs, QStringLiteral("Selecione a Nossa Empresa."));
+    if (p.idCliente <= 0)
+        return recusa(dialogs, QStringLiteral("Selecione um cliente."));
+    if (p.idServicoCli <= 0)
+        return recusa(dialogs, QStringLiteral("Selecione um serviço."));
+
+    Transaction tr(connection);
+    tr.start();
+    int diaFecha = 0;
+    QString tipo;
+    {
+        Statement st(
+            tr, QStringLiteral("select no_dia_fecha, tp_contrato from cad_pessoa where id_pessoa = :id"));
+        st.setParam(QStringLiteral("id"), p.idCliente);
+        st.execute();
+        if (!st.fetch())
+            return recusa(dialogs, QStringLiteral("Selecione um cliente."));
+        diaFecha = st.isNull(0) ? 0 : static_cast<int>(st.asInt64(0));
+        tipo = st.isNull(1) ? QString() : st.asString(1).trimmed();
+    }
+    // A month that does not make a day is as good as no month.
+    if (!diaInicialDemonstrativo(p.mesInicial, diaFecha).isValid())
+        return recusa(dialogs, QStringLiteral("Selecione um Mês/Ano Inicial."));
+    if (!diaFinalDemonstrativo(p.mesFinal, diaFecha).isValid())
+        return recusa(dialogs, QStringLiteral("Selecione um Mês/Ano Final."));
+
+    if (pedido.gerarNotas) {
+        UltimaMensagem ultima(dialogs);
+        if (!ValidaServicoPadraoCliente(tr, p.idCliente, ultima) ||
+            !ValidaNaturezaOperacaoCliente(tr, p.idCliente, ultima)) {
+            ResultadoDemonstrativo r;
+            r.mensagem = ultima.texto;
+            return r;
+        }
+    }
+    if (tipo != QLatin1String("M") && tipo != QLatin1String("A"))
+        return recusa(dialogs,
+                      QStringLiteral("Informe o Tipo de Contrato do Cliente no Cadastro de Cliente."));
+
+    const Demonstrativo d = carregaDemonstrativo(tr, p);
+    tr.commit();
+    if (d.competencias.isEmpty()) {
+        ResultadoDemonstrativo r = recusa(dialogs, QStringLiteral("Nenhum registro encontrado !"));
+        r.semLeituras = true;
+        return r;
+    }
+
+    ResultadoDemonstrativo r;
+    {
+        std::unique_ptr<TfrmRelatorioDemonstrativo2> layout;
+        if (d.anual())
+            layout = std::make_unique<TfrmRelatorioDemonstravivoAnual>(d, pedido.nomeSistema);
+        else
+            layout = std::make_unique<TfrmRelatorioDemonstrativo2>(d, pedido.nomeSistema);
+        r.paginas = std::make_shared<report::PageModel>(layout->prepara());
+    }
+
+    // The invoices of the run, once per competence, before anything is shown: a preview that
+    // repaints or prints never creates them again.
+    if (pedido.gerarNotas) {
+        Transaction notas(connection);
+        notas.start();
+        try {
+            for (const CompetenciaDemonstrativo& c : d.competencias)
+                GeraNotaFiscalServico(notas, p.idEmpresa, p.idCliente, c.texto, c.totalGeral);
+            notas.commit();
+        } catch (...) {
+            notas.rollback();
+            throw;
+        }
+        r.notas = static_cast<int>(d.competencias.size());
+    }
+
+    if (pedido.saida == SaidaDemonstrativo::Visualizar) {
+        r.ok = true;
+        return r;
+    }
+    if (pedido.saida == SaidaDemonstrativo::Pdf) {
+        QString erro;
+        if (!report::PageRenderer(*r.paginas).writePdf(pedido.arquivoPdf, &erro)) {
+            dialogs.error(erro);
+            r.mensagem = erro;
+            return r;
+        }
+        r.pdf = pedido.arquivoPdf;
+        r.ok = true;
+        return r;
+    }
+
+    // E-mail: the PDF in its folder, then the request file in the outbox.
+    const QString assunto = assuntoDemonstrativo(d.cdCliente, d.nmCliente, d.periodo);
+    const QString arquivo = nomeDeArquivo(assunto);
+    const QDir saida(pedido.pastaSaida);
+    const QString pastaPdf = saida.filePath(PastaPdf + u'/' + PastaDemonstrativos);
+    for (const QString& pasta : {saida.filePath(PastaPdf), pastaPdf})
+        if (!criaPasta(pasta)) {
+            const ResultadoDemonstrativo falha =
+                recusa(dialogs,
+                       QStringLiteral("Não pode ser Criado o Diretório ") + QDir::toNativeSeparators(pasta));
+            r.mensagem = falha.mensagem;
+            return r;
+        }
+    const QString pdf = QDir(pastaPdf).filePath(arquivo + QStringLiteral(".pdf"));
+    QString erro;
+    if (!report::PageRenderer(*r.paginas).writePdf(pdf, &erro)) {
+        dialogs.error(erro);
+        r.mensagem = erro;
+        return r;
+    }
+    r.pdf = pdf;
+
+    Transaction leitura(connection, {"read", "read_committed", "rec_version", "nowait"});
+    leitura.start();
+    const QString deEmpresa = emailPrincipal(leitura, p.idEmpresa);
+    const QString paraCliente = emailPrincipal(leitura, p.idCliente);
+    leitura.commit();
+    if (paraCliente.isEmpty()) {
+        r.mensagem =
+            recusa(dialogs, QStringLiteral("Não foi possível enviar o email para o cliente. Informe o email "
+                                           "principal do cliente no cadastro do cliente."))
+                .mensagem;
+        return r;
+    }
+    if (deEmpresa.isEmpty()) {
+        r.mensagem =
+            recusa(dialogs, QStringLiteral("Não foi possível enviar o email para o cliente. Informe o email "
+                                           "principal da Nossa Empresa no cadastro da Empresa."))
+                .mensagem;
+        return r;
+    }
+    const QString caixa = saida.filePath(QStringLiteral("Email/Caixa de Saída"));
+    if (!criaPasta(caixa)) {
+        r.mensagem = recusa(dialogs, QStringLiteral("Não pode ser Criado o Diretório ") +
+                                         QDir::toNativeSeparators(caixa))
+                         .mensagem;
+        return r;
+    }
+    // Never a request whose attachment is missing.
+    if (!QFileInfo::exists(pdf)) {
+        r.mensagem = QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(pdf));
+        dialogs.error(r.mensagem);
+        return r;
+    }
+    const QString cfe = QDir(caixa).filePath(arquivo + QStringLiteral(".cfe"));
+    const QString corpo = saida.filePath(QStringLiteral("Email/Demonstrativo de Leitura dos Contadores.txt"));
+    if (!gravaPedidoEmail(cfe, deEmpresa, paraCliente, deEmpresa, assunto, QDir::toNativeSeparators(corpo),
+                          QDir::toNativeSeparators(pdf), &erro)) {
+        dialogs.error(erro);
+        r.mensagem = erro;
+        return r;
+    }
+    r.cfe = cfe;
+    r.ok = true;
+    return r;
+}

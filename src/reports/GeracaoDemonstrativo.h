@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/DemonstrativoLeitura.h"
+#include "reports/engine/PageModel.h"
+
+#include <memory>
+
+class Connection;
+class Dialogs;
+
+// One run of the meter statement as the dialog and velmora-admin ask for it: checks, figures,
+// the ERP invoices (once per competence, before anything is shown or written), then the preview
+// pages, a PDF file, or the PDF with its e-mail request file in the outbox.
+enum class SaidaDemonstrativo { Visualizar, Pdf, Email };
+
+struct PedidoDemonstrativo {
+    ParametrosDemonstrativo parametros;
+    bool gerarNotas = false; // "Gerar automaticamente os documentos NFS-e"
+    SaidaDemonstrativo saida = SaidaDemonstrativo::Visualizar;
+    QString arquivoPdf;  // Pdf: the file to write
+    QString pastaSaida;  // Email: the folder under which PDF and Email live (ProgramFolders::outputFolder)
+    QString nomeSistema; // printed in the page footer
+};
+
+struct ResultadoDemonstrativo {
+    bool ok = false;
+    QString mensagem; // why it was refused, as shown to the user
+    QString pdf, cfe; // files written
+    int notas = 0;    // invoices created
+    std::shared_ptr<report::PageModel> paginas;
+    bool semLeituras = false; // refused with "Nenhum registro encontrado !"
+};
+
+// Shows each refusal through `dialogs` (warning) and returns it. Database errors and a failed
+// invoice propagate; invoices are written in one transaction of their own, all or none.
+ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dialogs,
+                                           const PedidoDemonstrativo& pedido);
+
+// A customer name made fit for a file name: \ / : * ? " < > | become "-".
+QString nomeDeArquivo(const QString& texto);
+// "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S/A - 21-02-2019 a 20-04-2019".
+QString assuntoDemonstrativo(const QString& codigo, const QString& nome, const PeriodoDemonstrativo& periodo);
+// Writes the six-line request file for the outside mail sender in the system's code page, whole or
+// not at all; false with `erro` set when it could not be written.
+bool gravaPedidoEmail(const QString& arquivo, const QString& de, const QString& para, const QString& cco,
+                      const QString& assunto, const QString& corpo, const QString& anexo, QString* erro);

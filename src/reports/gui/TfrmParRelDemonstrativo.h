@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/gui/TfrmParametroRelatorio.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+// "Demonstrativo de Leitura de Contadores": the customer, service, firm and statement months of a
+// meter statement, shown in the preview or written as PDF with its e-mail request, creating the ERP
+// invoices when asked. The run itself is the core's (produzDemonstrativo).
+class TfrmParRelDemonstrativo : public TfrmParametroRelatorio {
+    Q_OBJECT
+public:
+    explicit TfrmParRelDemonstrativo(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+
+    QTabWidget* pc;
+    QComboBox* lkNossaEmpresa;
+    QComboBox* lkCodigoCliente;
+    QComboBox* lkNomeCliente;
+    QLineEdit* DBEdit1;
+    QPlainTextEdit* DBMemo1;
+    QLineEdit* meMesAno;
+    QLineEdit* deInicial;
+    QLineEdit* meMesAnoFim;
+    QLineEdit* deFinal;
+    QComboBox* RxDBLookupCombo3;
+    QComboBox* RxDBLookupCombo4;
+    QCheckBox* ckbGerarNFSe;
+    QCheckBox* ckbEnviarEmail;
+    // Where the PDF and Email folders go; the program's output folder.
+    QString pastaSaida;
+
+    void lkCodigoClienteChange();
+    void lkNomeClienteChange();
+    void RxDBLookupCombo3Change();
+    void RxDBLookupCombo4Change();
+    void meMesAnoExit();
+    void meMesAnoFimExit();
+    void btnConfirmarClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void carregaListas();
+    void carregaCliente();
+    // Computes one period day from its month field; false when the month is not a month.
+    bool calculaDia(QLineEdit* mes, QLineEdit* dia, bool inicial, bool avisa);
+    void recusa(const QString& mensagem, QWidget* foco);
+    // Puts `destino` on the item `origem` shows; false while the combos are being filled or synced.
+    bool acompanha(QComboBox* origem, QComboBox* destino);
+    int diaFecha() const;
+
+    bool m_sincronizando = false;
+    int m_diaFecha = 0;
+};
+
+// Registers the dialog with the main window's menu.
+void instalaDemonstrativo();

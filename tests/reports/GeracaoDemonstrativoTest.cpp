@@ -1,0 +1,245 @@
+#include "DemonstrativoFixture.h"
+#include "ReportTestSupport.h"
+
+#include "framework/ScriptedDialogs.h"
+#include "reports/GeracaoDemonstrativo.h"
+#include "support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString u8(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+class GeracaoDemonstrativoTest : public ::testing::Test {
+protected:
+    TestDatabase db;
+    ScriptedDialogs dialogs;
+    QTemporaryDir saida;
+    PedidoDemonstrativo pedido;
+
+    void SetUp() override {
+        ensureApplication();
+        Transaction tr(db.connection());
+        tr.start();
+        preencheDemonstrativo(tr);
+        tr.commit();
+        pedido.parametros = {7001, 7007, 7005, QStringLiteral("03/2019"), QStringLiteral("04/2019")};
+        pedido.pastaSaida = saida.path();
+        pedido.nomeSistema = u8("Velmora Serviços de Impressão");
+    }
+
+    void executa(const QString& sql) {
+        Transaction tr(db.connection());
+        tr.start();
+        Statement st(tr, sql);
+        st.execute();
+        tr.commit();
+    }
+
+    QStringList notas() {
+        Transaction tr(db.connection());
+        tr.start();
+        Statement st(
+            tr,
+            QStringLiteral("select nf.tx_obs_nf, nf.vl_total_nf, s.vl_total_servico from mov_nf_comercio nf "
+                           "join mov_nf_comercio_servico s on s.id_nf_comercio = nf.id_nf_comercio "
+                           "order by nf.id_nf_comercio"));
+        st.execute();
+        QStringList l;
+        while (st.fetch())
+            l << st.asString(0) + u'=' + st.asDecimal(1).toString() + u'/' + st.asDecimal(2).toString();
+        return l;
+    }
+
+    QString pastaPdf() const { return saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores")); }
+    QString caixa() const { return saida.filePath(u8("Email/Caixa de Saída")); }
+    static QString arquivo() {
+        return u8(
+            "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+    }
+};
+
+TEST_F(GeracaoDemonstrativoTest, EmailWritesThePdfAndTheRequestInFoldersItCreates) {
+    pedido.saida = SaidaDemonstrativo::Email;
+    const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    const QString pdf = QDir(pastaPdf()).filePath(arquivo() + ".pdf");
+    const QString cfe = QDir(caixa()).filePath(arquivo() + ".cfe");
+    EXPECT_EQ(r.pdf, pdf);
+    EXPECT_EQ(r.cfe, cfe);
+    EXPECT_TRUE(textoDoPdf(pdf).contains(u8("269,78")));
+    QFile f(cfe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        QString::fromLocal8Bit(f.readAll()).split('\n'),
+        QStringList(
+            {u8("De: faturamento@velmora.com.br"), u8("Para: compras@alfa.com.br"),
+             u8("Cco: faturamento@velmora.com.br"),
+             u8("Assunto: Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S/A - 21-02-2019 a "
+                "20-04-2019"),
+             u8("Corpo: ") + QDir::toNativeSeparators(
+                                 saida.filePath(u8("Email/Demonstrativo de Leitura dos Contadores.txt"))),
+             u8("Anexo: ") + QDir::toNativeSeparators(pdf), QString()}));
+    EXPECT_TRUE(notas().isEmpty());
+}
+
+TEST_F(GeracaoDemonstrativoTest, InvoicesOncePerCompetenceInEveryMode) {
+    pedido.gerarNotas = true;
+    for (SaidaDemonstrativo s :
+         {SaidaDemonstrativo::Visualizar, SaidaDemonstrativo::Pdf, SaidaDemonstrativo::Email}) {
+        pedido.saida = s;
+        pedido.arquivoPdf = saida.filePath(QStringLiteral("d.pdf"));
+        const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        EXPECT_EQ(r.notas, 2);
+    }
+    const QStringList uma = {u8("Referente a competência 2019/2=260.40/260.40"),
+                             u8("Referente a competência 2019/3=269.78/269.78")};
+    EXPECT_EQ(notas(), uma + uma + uma);
+}
+
+TEST_F(GeracaoDemonstrativoTest, RefusalsWriteNothing) {
+    pedido.saida = SaidaDemonstrativo::Email;
+    struct Caso {
+        const char* sql;
+        ParametrosDemonstrativo parametros;
+        bool notas;
+        const char* mensagem;
+    };
+    const ParametrosDemonstrativo ok = pedido.parametros;
+    ParametrosDemonstrativo mesInvalido = ok;
+    mesInvalido.mesFinal = QStringLiteral("13/2019");
+    ParametrosDemonstrativo semEmpresa = ok;
+    semEmpresa.idEmpresa = 0;
+    ParametrosDemonstrativo outroPeriodo = ok;
+    outroPeriodo.mesInicial = outroPeriodo.mesFinal = QStringLiteral("01/2020");
+    for (const Caso& c :
+         {Caso{nullptr, semEmpresa, false, "Selecione a Nossa Empresa."},
+          Caso{nullptr, mesInvalido, false, "Selecione um Mês/Ano Final."},
+          Caso{nullptr, outroPeriodo, true, "Nenhum registro encontrado !"},
+          Caso{"update CAD_PESSOA set TP_CONTRATO = 'X' where ID_PESSOA = 7007", ok, false,
+               "Informe o Tipo de Contrato do Cliente no Cadastro de Cliente."},
+          Caso{"update CAD_PESSOA set TP_CONTRATO = 'M', ID_SERVICO = null where ID_PESSOA = 7007", ok, true,
+               "Não foi informado o Serviço padrão para este cliente. Esta informação deve ser preenchida no "
+               "cadastro do cliente."}}) {
+        SCOPED_TRACE(c.mensagem);
+        if (c.sql)
+            executa(u8(c.sql));
+        dialogs.clear();
+        pedido.parametros = c.parametros;
+        pedido.gerarNotas = c.notas;
+        const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem, u8(c.mensagem));
+        EXPECT_EQ(dialogs.texts(), QStringList{u8(c.mensagem)});
+        EXPECT_FALSE(QFileInfo::exists(saida.filePath("PDF")));
+        EXPECT_FALSE(QFileInfo::exists(saida.filePath("Email")));
+    }
+    EXPECT_TRUE(notas().isEmpty());
+}
+
+TEST_F(GeracaoDemonstrativoTest, MissingAddressesKeepThePdfWithoutARequest) {
+    pedido.saida = SaidaDemonstrativo::Email;
+    executa(QStringLiteral("update CAD_CONTATO_PESSOA set ST_EMAIL_PRINCIPAL = 'N' where ID_PESSOA = 7007"));
+    ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem,
+              u8("Não foi possível enviar o email para o cliente. Informe o email principal do cliente "
+                 "no cadastro do cliente."));
+    EXPECT_TRUE(QFileInfo::exists(r.pdf));
+    EXPECT_FALSE(QFileInfo::exists(caixa()));
+
+    executa(QStringLiteral("update CAD_CONTATO_PESSOA set ST_EMAIL_PRINCIPAL = 'S' where ID_PESSOA = 7007"));
+    executa(QStringLiteral("delete from CAD_CONTATO_PESSOA where ID_PESSOA = 7001"));
+    r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_EQ(r.mensagem,
+              u8("Não foi possível enviar o email para o cliente. Informe o email principal da Nossa "
+                 "Empresa no cadastro da Empresa."));
+}
+
+TEST_F(GeracaoDemonstrativoTest, FailedWritesAreErrors) {
+    pedido.saida = SaidaDemonstrativo::Email;
+    // "Email" is a file: the outbox cannot be made.
+    QFile bloqueio(saida.filePath(QStringLiteral("Email")));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, u8("Não pode ser Criado o Diretório ") + QDir::toNativeSeparators(caixa()));
+
+    // The PDF folder cannot be made: nothing else is tried.
+    QFile::remove(saida.filePath(QStringLiteral("Email")));
+    QDir(saida.filePath("PDF")).removeRecursively();
+    QFile pdf(saida.filePath(QStringLiteral("PDF")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(u8("Não pode ser Criado o Diretório "))) << r.mensagem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(caixa()));
+
+    QString erro;
+    EXPECT_FALSE(gravaPedidoEmail(saida.filePath("nao/existe/x.cfe"), "a", "b", "c", "d", "e", "f", &erro));
+    EXPECT_TRUE(erro.startsWith(u8("Não foi possível gravar o pedido de e-mail"))) << erro.toStdString();
+}
+
+TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-admin");
+    if (!QFileInfo::exists(programa))
+        GTEST_SKIP() << "velmora-admin is not built";
+    db.connection().close(); // the embedded engine lets one program at a time open the file
+    const QStringList base = {"statement", db.path(), "--firm",  "EMP1", "--service",
+                              "PB01",      "--from",  "03/2019", "--to", "04/2019"};
+    const QString pdf = saida.filePath("um.pdf");
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* saida;
+    };
+    const Caso casos[] = {
+        {{"--pdf", pdf}, 2, ""},
+        {{"--email"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7", "--from", "14/2019"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7"},
+         0,
+         "C7: %1\n1 demonstrativo(s) gravado(s), 0 recusado(s), 0 nota(s) fiscal(is) gerada(s).\n"},
+        {{"--email", "--program-dir", saida.path(), "--invoices"},
+         0,
+         "C7: %2 + %3\n1 demonstrativo(s) gravado(s), 0 recusado(s), 2 nota(s) fiscal(is) gerada(s).\n"},
+        {{"--email", "--program-dir", saida.path(), "--customer", "C7", "--customer", "C8"},
+         1,
+         "C7: %2 + %3\n1 demonstrativo(s) gravado(s), 1 recusado(s), 0 nota(s) fiscal(is) gerada(s).\n"
+         "  C8: o serviço PB01 não está na tabela de preços do cliente.\n"},
+    };
+    const QString arquivoPdf = QDir::toNativeSeparators(QDir(pastaPdf()).filePath(arquivo() + ".pdf"));
+    const QString cfe = QDir::toNativeSeparators(QDir(caixa()).filePath(arquivo() + ".cfe"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        QProcess p;
+        p.start(programa, base + c.argumentos);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), c.codigo) << p.readAllStandardError().toStdString();
+        if (c.codigo != 2) {
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+                      u8(c.saida)
+                          .replace("%1", QDir::toNativeSeparators(pdf))
+                          .replace("%2", arquivoPdf)
+                          .replace("%3", cfe));
+        }
+    }
+    EXPECT_TRUE(textoDoPdf(pdf).contains("TOTAL GERAL:"));
+    db.connection().open();
+    EXPECT_EQ(notas().size(), 2);
+}
+
+TEST(NomeDeArquivo, ReplacesWhatAFileNameCannotHold) {
+    EXPECT_EQ(nomeDeArquivo(u8(R"(Gráfica Alfa S/A: "1" <a>|b\c*?)")), u8("Gráfica Alfa S-A- -1- -a--b-c--"));
+}
+
+} // namespace
