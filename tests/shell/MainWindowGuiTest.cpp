@@ -360,7 +360,8 @@ TEST_F(MainWindowGuiTest, RecordToolbarWorksOnTheActiveRegistryForm) {
 
     EXPECT_TRUE(w.TeclaRegistro(Qt::Key_F7, Qt::NoModifier));
     EXPECT_EQ(form->mostrarTodos, "S");
-    EXPECT_EQ(w.sbPanel(0)->text(), "Registros Encontrados: 000.005");
+    // The count follows once the rows are on the screen.
+    EXPECT_TRUE(waitFor([&] { return w.sbPanel(0)->text() == "Registros Encontrados: 000.005"; }));
     ASSERT_FALSE(ds.isEmpty());
 
     // To the grid and back.
@@ -400,7 +401,8 @@ TEST_F(MainWindowGuiTest, RecordToolbarWorksOnTheActiveRegistryForm) {
     w.TeclaRegistro(Qt::Key_F3, Qt::NoModifier);
     EXPECT_EQ(ds.state(), DatasetState::Browse);
     EXPECT_EQ(ds.fieldByName("ID_ST_CLIENTE").asInteger(), 6);
-    EXPECT_EQ(w.sbPanel(0)->text(), "Registros Encontrados: 000.006");
+    // The count follows once the rows are on the screen.
+    EXPECT_TRUE(waitFor([&] { return w.sbPanel(0)->text() == "Registros Encontrados: 000.006"; }));
 
     // The dialogs belong to the form; the export offers the caption before its "-".
     w.bttPesquisa->trigger();

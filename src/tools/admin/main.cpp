@@ -27,13 +27,14 @@ QTextStream& err() {
 
 const char* const kUsage =
     "Usage:\n"
-    "  velmora-admin create-db PATH [--demo] [--admin-password PW] [--program-dir DIR]\n"
+    "  velmora-admin create-db PATH [--demo [--customers N]] [--admin-password PW] [--program-dir DIR]\n"
     "  velmora-admin stats PATH\n"
     "\n"
     "create-db  creates a new database file with the schema, the administrator 'admin'\n"
     "           (password 'admin' unless given) and the settings files that lead the\n"
     "           program to it: PATH's .ini beside it and DIR/velmora.ini (DIR defaults\n"
-    "           to this program's folder). --demo fills the registers with demo data.\n"
+    "           to this program's folder). --demo fills the registers with demo data;\n"
+    "           --customers gives how many customers (60 unless given).\n"
     "stats      prints how many rows each table of an existing database holds.\n";
 
 int usageError(const QString& message) {
@@ -55,10 +56,17 @@ void printCounts(const QString& database) {
 }
 
 int createDb(const QString& path, const QCommandLineParser& parser, const QCommandLineOption& demo,
-             const QCommandLineOption& adminPassword, const QCommandLineOption& programDir) {
+             const QCommandLineOption& adminPassword, const QCommandLineOption& programDir,
+             const QCommandLineOption& customers) {
     DatabaseSetupOptions options;
     options.databasePath = path;
     options.demo = parser.isSet(demo);
+    if (parser.isSet(customers)) {
+        bool ok = false;
+        options.demoOptions.customers = parser.value(customers).toInt(&ok);
+        if (!ok || options.demoOptions.customers < 1 || !options.demo)
+            return usageError(QStringLiteral("--customers takes a positive number and goes with --demo."));
+    }
     if (parser.isSet(adminPassword))
         options.adminPassword = parser.value(adminPassword);
     options.programDir =
@@ -99,7 +107,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption programDir(QStringLiteral("program-dir"),
                                         QStringLiteral("Folder of the program's settings file."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({help, demo, adminPassword, programDir});
+    // Large demo registers, to try the program at a real company's size.
+    const QCommandLineOption customers(QStringLiteral("customers"),
+                                       QStringLiteral("Number of demo customers."), QStringLiteral("N"));
+    parser.addOptions({help, demo, adminPassword, programDir, customers});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create-db or stats"));
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("database file"));
 
@@ -118,9 +129,10 @@ int main(int argc, char* argv[]) {
 
     try {
         if (command == QLatin1String("create-db"))
-            return createDb(path, parser, demo, adminPassword, programDir);
+            return createDb(path, parser, demo, adminPassword, programDir, customers);
         if (command == QLatin1String("stats")) {
-            if (parser.isSet(demo) || parser.isSet(adminPassword) || parser.isSet(programDir))
+            if (parser.isSet(demo) || parser.isSet(adminPassword) || parser.isSet(programDir) ||
+                parser.isSet(customers))
                 return usageError(QStringLiteral("stats takes no options."));
             printCounts(path);
             return Ok;
