@@ -271,14 +271,17 @@ void BM_AdicionaID(benchmark::State& state) {
 // A grid cell showing a customer's name by its key, the list of names open beside it.
 void BM_LookupPerCell(benchmark::State& state) {
     Register& r = registro(static_cast<int>(state.range(0)));
-    r.nomes->close();
-    r.nomes->open();
     r.celulas->close();
     r.celulas->open();
     r.celulas->fetchRows(200);
     Field& nome = r.celulas->fieldByName(QStringLiteral("lkCliente"));
-    // The first lookup may build what the next ones use.
-    benchmark::DoNotOptimize(r.celulas->valueAt(0, nome));
+    // Once per open of the list: reading it and hashing its keys (the first lookups do it).
+    QElapsedTimer once;
+    once.start();
+    r.nomes->close();
+    r.nomes->open();
+    benchmark::DoNotOptimize(r.nomes->lookup(QStringLiteral("ID_PESSOA"), -1, QStringLiteral("NM_PESQUISA")));
+    state.counters["list_open_and_hash_ms"] = static_cast<double>(once.nsecsElapsed()) / 1e6;
     int row = 0;
     for (auto _ : state) {
         timed(state, [&] { benchmark::DoNotOptimize(r.celulas->valueAt(row, nome)); });
