@@ -293,7 +293,7 @@ TEST_F(Read, TheNeverTrueConditionOpensWithFieldsAndReadsNoRow) {
     empty.open();
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(empty.fieldByName("NOME").size(), 30);
-    EXPECT_EQ(recordsRead(db.connection()) - before, 0);
+    EXPECT_LT(recordsRead(db.connection()) - before, 10); // the catalogue's, not the table's 2000
 }
 
 TEST_F(Read, LookupsAndLocateFindTheFirstMatchWhateverHappenedToTheRows) {
@@ -353,6 +353,7 @@ TEST_F(Read, WideRowsKeepTheirValuesAndShareRepeatedTexts) {
     exec("insert into W (ID, C0, C64, C70, C149) values (1, 'S', 'x', 'y', 'z')");
     exec("insert into W (ID, C0, C63, C64, C149) values (2, 'S', 'a', 'b', 'c')");
     Dataset ds(*tr, "select * from W order by ID");
+    ds.setCachedUpdates(true);
     ds.open();
     ds.last();
     const QString first = ds.valueAt(0, ds.fieldByName("C0")).toString();

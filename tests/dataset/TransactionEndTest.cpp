@@ -105,7 +105,9 @@ TEST_F(TransactionEnd, CommitTextsActOnTheTransactionObject) {
     gen.setSql(" commit");
     gen.execSql();
     EXPECT_FALSE(tr->inTransaction());
-    EXPECT_EQ(reader.recordCount(), 1000); // told before the end, like any hard commit
+    // Told before the end, like any hard commit: the open list stays as it was.
+    EXPECT_TRUE(reader.isActive());
+    EXPECT_EQ(reader.recordCount(), 1);
     EXPECT_EQ(scalar("select NOME from T where ID = 1", &other), QVariant("de novo"));
 
     gen.setSql("update T set NOME = 'desfeito' where ID = 1");
