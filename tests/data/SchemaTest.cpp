@@ -265,10 +265,13 @@ TEST(Schema, UpgradeCreatesTheIndexesAnOlderDatabaseLacks) {
     TestDatabase db;
     Connection& c = db.connection();
     ASSERT_EQ(runSql(c, {"drop index CAD_PESSOA_NM_PESQUISA", "drop index CAD_PESSOA_DESC",
-                         "drop index CODIGO_DA_PESSOA_UNQ1", kPerson.arg(1),
-                         "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
-                         "values (2, 'Outro', 'C1', 'Outro Ltda', 10)"}),
+                         "drop index CODIGO_DA_PESSOA_UNQ1"}),
               "");
+    ASSERT_EQ(
+        runSql(c, {kPerson.arg(1),
+                   "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
+                   "values (2, 'Outro', 'C1', 'Outro Ltda', 10)"}),
+        "");
     const auto hasIndex = [&](const char* name) {
         return scalar(c, QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
                              .arg(QLatin1String(name)))

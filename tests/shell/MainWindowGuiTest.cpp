@@ -12,18 +12,16 @@
 #include "db/Transaction.h"
 #include "framework/ScriptedDialogs.h"
 #include "shell/MainWindowRules.h"
+#include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/RecordFormHooks.h"
 #include "shell/gui/TfrmCalendario.h"
-#include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
-#include "support/TestApplication.h"
 #include "support/QtPrinters.h"
+#include "support/TestApplication.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
@@ -33,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
