@@ -469,6 +469,8 @@ private:
             if (natural) {
                 legal = personName(3);
                 trade = legal.section(u' ', 0, 0) + u' ' + legal.section(u' ', -1);
+                if (attempt > 20) // more customers than names: number them
+                    trade += QStringLiteral(" %1").arg(number);
             } else {
                 const auto& kind = m_rnd.pick(kBusinesses);
                 QString name = m_rnd.pick(kBusinessNames);

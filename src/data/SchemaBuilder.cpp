@@ -72,6 +72,36 @@ void createSchema(Connection& connection) {
     }
 }
 
+QStringList upgradeSchema(Connection& connection, QStringList* refused) {
+    static const QRegularExpression createIndex(
+        QStringLiteral(R"(^create\s+(unique\s+)?((asc|ascending|desc|descending)\s+)?index\s+(\w+)\s+on\s)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList existing;
+    {
+        Transaction read(connection, {"read", "read_committed", "rec_version", "nowait"});
+        Statement st(read, QStringLiteral("select trim(rdb$index_name) from rdb$indices"));
+        st.execute();
+        while (st.fetch())
+            existing << st.asString(0).toUpper();
+    }
+    QStringList created;
+    for (const QString& stmt : splitSqlScript(schemaScript())) {
+        const QRegularExpressionMatch m = createIndex.match(stmt);
+        if (!m.hasMatch() || existing.contains(m.captured(4).toUpper()))
+            continue;
+        Transaction tr(connection, {"write", "read_committed", "rec_version", "nowait"});
+        try {
+            executeImmediate(tr, stmt);
+            tr.commit();
+            created << m.captured(4).toUpper();
+        } catch (const DatabaseError& e) {
+            if (refused)
+                *refused << e.message();
+        }
+    }
+    return created;
+}
+
 void createDatabaseWithSchema(const ConnectionParams& params, bool forcedWrites) {
     Connection c(params);
     c.create(8192, forcedWrites);

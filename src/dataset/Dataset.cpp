@@ -8,6 +8,72 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+namespace {
+
+// Whether the statement's own condition holds the never-true "0=1" as one of its top-level "and"
+// terms (the empty start of the registry forms), so that it selects no row whatever the tables
+// hold. Conservative: an "or" or "not" beside it, a union, or text it cannot follow give false.
+bool conditionNeverTrue(const QString& sql) {
+    QStringList tokens; // top-level words and operators, outside quotes and parentheses
+    int depth = 0;
+    const int n = static_cast<int>(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const int end = static_cast<int>(sql.indexOf(c, i + 1));
+            if (end < 0)
+                return false;
+            if (depth == 0)
+                tokens << QStringLiteral("'");
+            i = end + 1;
+        } else if (c == u'(' || c == u')') {
+            depth += c == u'(' ? 1 : -1;
+            if (depth < 0)
+                return false;
+            ++i;
+        } else if (c.isSpace()) {
+            ++i;
+        } else {
+            int j = i;
+            if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u':' || c == u'.') {
+                while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$' ||
+                                 sql[j] == u'.' || sql[j] == u':'))
+                    ++j;
+            } else {
+                ++j;
+            }
+            if (depth == 0)
+                tokens << sql.mid(i, j - i).toLower();
+            i = j;
+        }
+    }
+    if (tokens.contains(QLatin1String("union")))
+        return false;
+    const qsizetype where = tokens.indexOf(QLatin1String("where"));
+    if (where < 0)
+        return false;
+    static const QStringList clauseEnds = {QStringLiteral("group"),  QStringLiteral("order"),
+                                           QStringLiteral("having"), QStringLiteral("rows"),
+                                           QStringLiteral("plan"),   QStringLiteral("for")};
+    bool found = false;
+    for (qsizetype i = where + 1; i < tokens.size(); ++i) {
+        const QString& t = tokens[i];
+        if (clauseEnds.contains(t))
+            break;
+        if (t == QLatin1String("or") || t == QLatin1String("not"))
+            return false;
+        if (t == QLatin1String("0") && i + 2 < tokens.size() && tokens[i + 1] == QLatin1String("=") &&
+            tokens[i + 2] == QLatin1String("1") &&
+            (tokens[i - 1] == QLatin1String("where") || tokens[i - 1] == QLatin1String("and")) &&
+            (i + 3 == tokens.size() || tokens[i + 3] == QLatin1String("and") ||
+             clauseEnds.contains(tokens[i + 3])))
+            found = true;
+    }
+    return found;
+}
+
+} // namespace
+
 Dataset::Dataset(Transaction& transaction, const QString& sql)
     : m_transaction(&transaction), m_statement(std::make_unique<Statement>(transaction)) {
     // Registered before the statement registers its own (at its first execute), so that the
@@ -127,9 +193,16 @@ void Dataset::bindParams() {
 // ---- open, fetch, close ----
 
 void Dataset::doOpen() {
+    m_textPools.clear();
+    m_rereadFrom = -1;
     m_statement->setTransaction(*m_transaction);
     bindParams();
-    m_statement->execute();
+    // A statement that can select no row is only prepared: its columns make the fields, and the
+    // server is spared a pass over the whole table to find nothing.
+    if (conditionNeverTrue(m_sql))
+        m_statement->prepare();
+    else
+        m_statement->execute();
     if (m_statement->columnCount() == 0) {
         m_statement->close();
         throw DatasetError(QStringLiteral("Cannot open a statement that returns no rows"));
@@ -162,17 +235,51 @@ void Dataset::doOpen() {
 
 void Dataset::doClose() {
     m_statement->close();
+    m_textPools.clear();
+    m_rereadFrom = -1;
     m_deleted.clear();
     m_undo.clear();
 }
 
 bool Dataset::doFetch(Row& row) {
+    if (m_rereadFrom >= 0 && !m_statement->isOpen()) {
+        const int skip = m_rereadFrom;
+        m_rereadFrom = -1;
+        m_statement->execute();
+        for (int i = 0; i < skip; ++i)
+            if (!m_statement->fetch())
+                return false;
+    }
     if (!m_statement->isOpen() || !m_statement->fetch())
         return false;
     const int n = m_statement->columnCount();
-    row.values.resize(n);
+    if (static_cast<int>(m_textPools.size()) != n)
+        m_textPools.assign(static_cast<size_t>(n), TextPool());
+    int stored = 0;
     for (int i = 0; i < n; ++i)
-        row.values[i] = m_statement->value(i);
+        stored += m_statement->isNull(i) ? 0 : 1;
+    row.values = RowValues(n);
+    row.values.reserve(stored);
+    for (int i = 0; i < n; ++i) {
+        if (m_statement->isNull(i))
+            continue;
+        QVariant v = m_statement->value(i);
+        TextPool& pool = m_textPools[static_cast<size_t>(i)];
+        if (!pool.off && v.metaType().id() == QMetaType::QString) {
+            const QString text = v.toString();
+            const auto it = pool.seen.constFind(text);
+            if (it != pool.seen.constEnd()) {
+                v = *it;
+                ++pool.hits;
+            } else if (++pool.misses > 64 && pool.misses > pool.hits) {
+                pool.off = true;
+                pool.seen.clear();
+            } else {
+                pool.seen.insert(text);
+            }
+        }
+        row.values.set(i, v);
+    }
     return true;
 }
 
@@ -185,6 +292,12 @@ void Dataset::refresh() {
 void Dataset::onTransactionEnd() {
     if (!isActive() || isAllFetched())
         return;
+    if (!isEditing() && !updatesPending()) {
+        // Reading a long list to its end would hold up the commit and the memory for nothing.
+        m_statement->close();
+        m_rereadFrom = recordCount();
+        return;
+    }
     fetchAll();
     setAllFetched(true);
     m_statement->close();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -32,11 +33,13 @@ class Transaction;
 // database. Without cached updates post and delete execute the statement at once.
 //
 // The end of a transaction: commitRetaining and rollbackRetaining keep the cursor. A hard commit
-// or rollback ends it; just before, the dataset reads all its remaining rows, so that it stays open
-// with every row, its position, a pending edit and pending cached updates (a later applyUpdates
-// writes them in the transaction's next start). After a rollback the rows show what the
-// transaction saw; refresh() or re-open to see the database as stored. The transaction must
-// outlive the dataset.
+// or rollback ends it. A dataset without a pending edit or cached updates keeps the rows it has
+// read and, when more are wanted, runs its statement again in the transaction's next start and
+// passes over as many rows as it holds. One with a pending edit or pending cached updates reads all
+// its remaining rows just before, so that it stays open with every row, its position and its
+// changes (a later applyUpdates writes them in the transaction's next start); after a rollback its
+// rows show what the transaction saw. refresh() or re-open to see the database as stored. The
+// transaction must outlive the dataset.
 class Dataset : public DatasetBase {
 public:
     explicit Dataset(Transaction& transaction, const QString& sql = {});
@@ -117,6 +120,16 @@ private:
     Transaction* m_transaction;
     int m_endListener = 0;
     std::unique_ptr<Statement> m_statement;
+    // Per text column, the values already read, so that rows repeating one share its string.
+    struct TextPool {
+        QSet<QString> seen;
+        int hits = 0;
+        int misses = 0;
+        bool off = false; // a column of mostly distinct values: not worth looking up
+    };
+    std::vector<TextPool> m_textPools;
+    // Rows to pass over when the cursor a hard commit closed is opened again; -1: none closed.
+    int m_rereadFrom = -1;
     QString m_sql;
     QHash<QString, QVariant> m_params;
 

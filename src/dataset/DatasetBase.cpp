@@ -32,6 +32,46 @@ bool matches(const Field& field, const QVariant& rowValue, const QVariant& wante
     return QVariant::compare(rowValue, wanted) == QPartialOrdering::Equivalent;
 }
 
+// The hash key of a value of a data field, in the form matches() compares it; false for values it
+// compares otherwise.
+bool appendKey(QString& key, const Field& field, const QVariant& v) {
+    if (field.type() == ColumnType::Unknown)
+        return false;
+    QString part;
+    if (v.isNull()) {
+        part = QStringLiteral("n");
+    } else if (field.isText()) {
+        part = u's' + v.toString();
+    } else if (isDecimal(v)) {
+        part = u'd' + v.value<Decimal>().normalized().toString();
+    } else {
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            if (field.type() == ColumnType::Numeric)
+                return false; // compared as a decimal
+            part = u'i' + QString::number(v.toLongLong());
+            break;
+        case QMetaType::QDate:
+            part = u'D' + QString::number(v.toDate().toJulianDay());
+            break;
+        case QMetaType::QDateTime:
+            part = u'M' + QString::number(v.toDateTime().toMSecsSinceEpoch());
+            break;
+        case QMetaType::QTime:
+            part = u'T' + QString::number(v.toTime().msecsSinceStartOfDay());
+            break;
+        default:
+            return false;
+        }
+    }
+    key += QString::number(part.size()) + u':' + part;
+    return true;
+}
+
 } // namespace
 
 DatasetBase::DatasetBase() = default;
@@ -211,14 +251,13 @@ void DatasetBase::setFieldValue(Field& field, const QVariant& value) {
     if (field.m_dataIndex < 0)
         throw DatasetError(QStringLiteral("Field '%1' not found").arg(field.fieldName()));
     const QVariant converted = field.convert(value);
-    QVariant& slot = m_edit.values[field.m_dataIndex];
-    const QVariant previous = slot;
-    slot = converted;
+    const QVariant previous = m_edit.values.value(field.m_dataIndex);
+    m_edit.values.set(field.m_dataIndex, converted);
     if (field.onValidate) {
         try {
             field.onValidate(field);
         } catch (...) {
-            m_edit.values[field.m_dataIndex] = previous;
+            m_edit.values.set(field.m_dataIndex, previous);
             throw;
         }
     }
@@ -319,6 +358,11 @@ int DatasetBase::findRow(const QList<Field*>& fields, const QVariantList& values
         if (fields[i]->isText() && values[i].isNull())
             wanted.last() = QVariant();
     }
+    if (!options.partialKey && !options.caseInsensitive && !isEditing()) {
+        const int r = findIndexedRow(fields, wanted);
+        if (r != -2)
+            return r;
+    }
     for (int r = 0;; ++r) {
         if (r >= static_cast<int>(m_rows.size()) && fetchRows(64) == 0)
             return -1;
@@ -327,6 +371,45 @@ int DatasetBase::findRow(const QList<Field*>& fields, const QVariantList& values
             all = matches(*fields[i], valueAt(r, *fields[i]), wanted[i], options);
         if (all)
             return r;
+    }
+}
+
+int DatasetBase::findIndexedRow(const QList<Field*>& fields, const QVariantList& wanted) {
+    QString key;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i]->m_kind != FieldKind::Data || fields[i]->m_dataIndex < 0 ||
+            !appendKey(key, *fields[i], wanted[i]))
+            return -2;
+    auto index = std::find_if(m_keyIndexes.begin(), m_keyIndexes.end(),
+                              [&](const KeyIndex& k) { return k.fields == fields; });
+    if (index == m_keyIndexes.end()) {
+        m_keyIndexes.push_back({fields, {}, 0});
+        index = m_keyIndexes.end() - 1;
+    }
+    const size_t which = static_cast<size_t>(index - m_keyIndexes.begin());
+    for (;;) {
+        // Reading rows may drop the indexes (an observer changing the rows): look it up again.
+        if (which >= m_keyIndexes.size() || m_keyIndexes[which].fields != fields)
+            return -2;
+        KeyIndex& k = m_keyIndexes[which];
+        const int n = static_cast<int>(m_rows.size());
+        for (; k.covered < n; ++k.covered) {
+            QString rowKey;
+            bool hashable = true;
+            for (Field* f : fields)
+                hashable = hashable && appendKey(rowKey, *f, m_rows[k.covered].values.value(f->m_dataIndex));
+            if (!hashable) {
+                m_keyIndexes.erase(m_keyIndexes.begin() + static_cast<std::ptrdiff_t>(which));
+                return -2;
+            }
+            if (!k.first.contains(rowKey)) // the first row with the key is the one found
+                k.first.insert(rowKey, k.covered);
+        }
+        const auto it = k.first.constFind(key);
+        if (it != k.first.constEnd())
+            return it.value();
+        if (fetchRows(64) == 0)
+            return -1;
     }
 }
 
@@ -634,7 +717,7 @@ void DatasetBase::beginInsert(bool appending) {
     const int at = appending ? static_cast<int>(m_rows.size()) : std::max(m_cur, 0);
     Row r;
     r.id = nextRowId();
-    r.values = QList<QVariant>(m_dataCount);
+    r.values = RowValues(m_dataCount);
     insertRow(at, Row(r));
     m_insertPrevious = previous;
     m_cur = at;
@@ -706,6 +789,7 @@ void DatasetBase::post() {
     posted.calcValid = false;
     m_rows[m_cur] = std::move(posted);
     ++m_posts;
+    m_keyIndexes.clear();
     m_edit = Row();
     m_state = DatasetState::Browse;
     m_modified = false;
@@ -851,12 +935,14 @@ void DatasetBase::appendRows(std::vector<Row>&& rows) {
 }
 
 void DatasetBase::insertRow(int index, Row&& row) {
+    m_keyIndexes.clear();
     forEachObserver([&](DatasetObserver* o) { o->datasetRowsAboutToBeInserted(index, index); });
     m_rows.insert(m_rows.begin() + index, std::move(row));
     forEachObserver([&](DatasetObserver* o) { o->datasetRowsInserted(index, index); });
 }
 
 void DatasetBase::removeRow(int index) {
+    m_keyIndexes.clear();
     forEachObserver([&](DatasetObserver* o) { o->datasetRowsAboutToBeRemoved(index, index); });
     m_rows.erase(m_rows.begin() + index);
     forEachObserver([&](DatasetObserver* o) { o->datasetRowsRemoved(index, index); });
@@ -884,6 +970,7 @@ void DatasetBase::notifyRecord() {
 }
 
 void DatasetBase::notifyAboutToReset() {
+    m_keyIndexes.clear();
     forEachObserver([](DatasetObserver* o) { o->datasetAboutToReset(); });
 }
 

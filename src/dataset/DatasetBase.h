@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Field.h"
+#include "RowValues.h"
 
 class DatasetObserver;
 
@@ -153,7 +155,7 @@ public:
 protected:
     struct Row {
         quint64 id = 0;
-        QList<QVariant> values;   // data fields
+        RowValues values;         // data fields
         QList<QVariant> calc;     // calculated fields
         QList<QVariant> original; // as read, kept while a cached change is pending
         UpdateStatus status = UpdateStatus::Unmodified;
@@ -207,7 +209,11 @@ protected:
     void removeRow(int index);
     void moveRow(int from, int to);
     void resetRows(std::vector<Row>&& rows, int current);
-    std::vector<Row>& rows() { return m_rows; }
+    // Callers may change any row: the key indexes start again.
+    std::vector<Row>& rows() {
+        m_keyIndexes.clear();
+        return m_rows;
+    }
     const std::vector<Row>& rows() const { return m_rows; }
     int currentIndex() const { return m_cur; }
     void setCurrentIndex(int index) { m_cur = index; }
@@ -253,6 +259,9 @@ private:
     QList<QVariant> calcValues(Row& row);
     QVariant lookupValue(const Field& field);
     int findRow(const QList<Field*>& fields, const QVariantList& values, LocateOptions options);
+    // The row of the first exact match through a hash of the buffered rows' keys; -2 when the
+    // fields or values cannot be hashed (the caller then compares row by row).
+    int findIndexedRow(const QList<Field*>& fields, const QVariantList& wanted);
     QList<Field*> fieldList(const QString& names) const;
     void fire(const Event& handler);
     template <typename F> void forEachObserver(F f);
@@ -284,4 +293,13 @@ private:
     quint64 m_posts = 0;
     int m_dataCount = 0;
     QList<DatasetObserver*> m_observers;
+    // Exact-match indexes of the buffered rows (first row per key), one per set of key fields,
+    // built on the first lookup or locate and extended as rows are read; any other change of the
+    // rows drops them.
+    struct KeyIndex {
+        QList<Field*> fields;
+        QHash<QString, int> first;
+        int covered = 0; // rows [0, covered) are in `first`
+    };
+    std::vector<KeyIndex> m_keyIndexes;
 };

@@ -15,7 +15,17 @@ using namespace MainWindowRules;
 RecordActions::RecordActions(Transaction& IBTransaction, Dataset& IBQ_Gen)
     : m_tr(IBTransaction), m_gen(IBQ_Gen) {}
 
+std::optional<qint64> RecordActions::TotalLido(const DatasetBase* ds) {
+    const auto* query = dynamic_cast<const Dataset*>(ds);
+    if (!query || !query->isActive() || !query->isAllFetched() || query->isEditing() ||
+        query->updatesPending())
+        return std::nullopt;
+    return query->recordCount();
+}
+
 std::optional<qint64> RecordActions::TotalRegistros(const DatasetBase* ds) {
+    if (const std::optional<qint64> lido = TotalLido(ds))
+        return lido;
     try {
         m_gen.close();
         const auto* query = dynamic_cast<const Dataset*>(ds);

@@ -20,6 +20,9 @@ public:
     // dataset that is no query, a statement without "from", a count the database refuses) gives
     // none: the counter keeps its previous text.
     std::optional<qint64> TotalRegistros(const DatasetBase* ds);
+    // The same number without asking the database, when the dataset has read every row its
+    // statement selects and holds no change of its own; none otherwise.
+    static std::optional<qint64> TotalLido(const DatasetBase* ds);
 
     // Posts the row being edited or inserted and applies its cached changes, as one unit of work,
     // then commits retaining. A new row gets its key first (AdicionaID of the first field's table

@@ -1,4 +1,5 @@
 #include "SqlHelpers.h"
+#include "data/SchemaBuilder.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +105,11 @@ TEST(Schema, KeysIndexesAndNamesFollowTheHouseRules) {
     }
     EXPECT_GE(tables, 40);
 
-    // max(key) + 1 must not scan: movement and catalogue tables have a descending index on the key.
+    // max(key) + 1 must not scan: every table has a descending index on its key.
     Statement withoutIndex(tr, "select trim(r.rdb$relation_name) from rdb$relations r "
                                "join rdb$relation_fields rf on rf.rdb$relation_name = r.rdb$relation_name "
                                " and rf.rdb$field_position = 0 "
-                               "where (r.rdb$relation_name starting with 'MOV_' "
-                               "    or r.rdb$relation_name in ('SIS_FORMULARIO', 'SIS_COMPONENTE')) "
+                               "where coalesce(r.rdb$system_flag, 0) = 0 "
                                "  and not exists (select 1 from rdb$indices i join rdb$index_segments s "
                                "   on s.rdb$index_name = i.rdb$index_name "
                                "   where i.rdb$relation_name = r.rdb$relation_name and i.rdb$index_type = 1 "
@@ -260,3 +260,34 @@ TEST(Schema, DeletingARequisitionTakesItsLinesAndFreesItsReading) {
 }
 
 } // namespace
+
+TEST(Schema, UpgradeCreatesTheIndexesAnOlderDatabaseLacks) {
+    TestDatabase db;
+    Connection& c = db.connection();
+    ASSERT_EQ(runSql(c, {"drop index CAD_PESSOA_NM_PESQUISA", "drop index CAD_PESSOA_DESC",
+                         "drop index CODIGO_DA_PESSOA_UNQ1"}),
+              "");
+    ASSERT_EQ(
+        runSql(c, {kPerson.arg(1),
+                   "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) "
+                   "values (2, 'Outro', 'C1', 'Outro Ltda', 10)"}),
+        "");
+    const auto hasIndex = [&](const char* name) {
+        return scalar(c, QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
+                             .arg(QLatin1String(name)))
+                   .toInt() == 1;
+    };
+
+    // A unique index over duplicate codes waits for the codes to be mended; the others are made.
+    QStringList refused;
+    EXPECT_EQ(upgradeSchema(c, &refused), QStringList({"CAD_PESSOA_DESC", "CAD_PESSOA_NM_PESQUISA"}));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains("CODIGO_DA_PESSOA_UNQ1")) << refused.first().toStdString();
+    EXPECT_TRUE(hasIndex("CAD_PESSOA_NM_PESQUISA"));
+    EXPECT_TRUE(hasIndex("CAD_PESSOA_DESC"));
+    EXPECT_FALSE(hasIndex("CODIGO_DA_PESSOA_UNQ1"));
+
+    ASSERT_EQ(runSql(c, {"update CAD_PESSOA set CD_PESSOA = 'C2' where ID_PESSOA = 2"}), "");
+    EXPECT_EQ(upgradeSchema(c), QStringList({"CODIGO_DA_PESSOA_UNQ1"}));
+    EXPECT_EQ(upgradeSchema(c), QStringList());
+}

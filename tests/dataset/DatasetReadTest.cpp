@@ -246,3 +246,134 @@ TEST_F(Read, ValuesAreConvertedToTheFieldType) {
 }
 
 } // namespace
+
+namespace {
+
+// Records read from tables by this attachment so far (a snapshot in a transaction of its own).
+qint64 recordsRead(Connection& c) {
+    Transaction t(c, {"read", "concurrency"});
+    Statement st(t, "select r.mon$record_seq_reads + r.mon$record_idx_reads from mon$attachments a "
+                    "join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
+                    "where a.mon$attachment_id = current_connection");
+    st.execute();
+    return st.fetch() ? st.asInt64(0) : -1;
+}
+
+} // namespace
+
+TEST_F(Read, TheNeverTrueConditionOpensWithFieldsAndReadsNoRow) {
+    makeNumbered("T", 2000);
+    struct Case {
+        const char* sql;
+        int rows;
+    };
+    // Only a top-level "and" term makes the statement empty; anything that can still select rows runs.
+    const Case cases[] = {
+        {"select * from T where 0=1", 0},
+        {"select * from T where ID > 5  and  0=1  order by NOME", 0},
+        {"select * from T where  0=1 and ID > 5", 0},
+        {"select * from T where ID = 3 or 0=1", 1},
+        {"select * from T where not 0=1 and ID = 4", 1},
+        {"select * from T where ID = 5 and (0=1 or ID = 5)", 1},
+        {"select * from T where exists (select 1 from T where 0=1) or ID = 6", 1},
+        {"select * from T where NOME <> ' and 0=1' and ID = 7", 1},
+        {"select * from T where 0=0 order by ID", 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Dataset ds(*tr, c.sql);
+        ds.open();
+        ds.last();
+        EXPECT_EQ(ds.recordCount(), c.rows);
+        EXPECT_EQ(ds.fieldCount(), 2);
+    }
+    Dataset empty(*tr, "select * from T where ID > :minimo and 0=1 order by NOME");
+    empty.setParam("minimo", 0);
+    const qint64 before = recordsRead(db.connection());
+    empty.open();
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.fieldByName("NOME").size(), 30);
+    EXPECT_LT(recordsRead(db.connection()) - before, 10); // the catalogue's, not the table's 2000
+}
+
+TEST_F(Read, LookupsAndLocateFindTheFirstMatchWhateverHappenedToTheRows) {
+    exec("create table P (ID integer not null primary key, COD varchar(10), VALOR numeric(9,2), DIA date)");
+    exec("execute block as declare i integer = 1; begin while (i <= 3000) do begin "
+         "insert into P values (:i, 'C' || mod(:i, 1000), :i * 0.5, dateadd(:i day to date '2026-01-01')); "
+         "i = i + 1; end end");
+    UpdateSql upd;
+    upd.setModifySql("update P set COD = :COD where ID = :OLD_ID");
+    upd.setInsertSql("insert into P (ID, COD) values (:ID, :COD)");
+    upd.setDeleteSql("delete from P where ID = :OLD_ID");
+    Dataset lista(*tr, "select * from P order by ID");
+    lista.setUpdateObject(&upd);
+    lista.open();
+
+    // Found as they are read, the first of equal keys, in every kind of key.
+    EXPECT_EQ(lista.lookup("ID", 2500, "COD"), QVariant("C500"));
+    EXPECT_FALSE(lista.isAllFetched());
+    EXPECT_EQ(lista.lookup("COD", "C7", "ID"), QVariant(7));
+    EXPECT_EQ(lista.lookup("VALOR", "12,50", "ID"), QVariant(25));
+    EXPECT_EQ(lista.lookup("DIA", QDate(2026, 1, 11), "ID"), QVariant(10));
+    EXPECT_EQ(lista.lookup("COD;ID", QVariantList{"C1", 2001}, "ID"), QVariant(2001));
+    EXPECT_TRUE(lista.lookup("ID", 9999, "COD").isNull());
+    EXPECT_TRUE(lista.lookup("ID", QVariant(), "COD").isNull());
+    EXPECT_TRUE(lista.isAllFetched());
+
+    // A key changed, a row deleted, a row inserted: the next search sees it.
+    ASSERT_TRUE(lista.locate("ID", 7));
+    lista.edit();
+    lista.fieldByName("COD").setValue("NOVO");
+    lista.post();
+    EXPECT_EQ(lista.lookup("COD", "NOVO", "ID"), QVariant(7));
+    EXPECT_EQ(lista.lookup("COD", "C7", "ID"), QVariant(1007));
+    ASSERT_TRUE(lista.locate("ID", 1007));
+    lista.deleteRecord();
+    EXPECT_EQ(lista.lookup("COD", "C7", "ID"), QVariant(2007));
+    lista.insert();
+    lista.fieldByName("ID").setValue(5000);
+    lista.fieldByName("COD").setValue("C7");
+    lista.post();
+    EXPECT_EQ(lista.lookup("COD", "C7", "ID"), QVariant(5000)); // took the deleted row's place
+    EXPECT_TRUE(lista.locate("COD", "C7"));
+    EXPECT_EQ(lista.fieldByName("ID").asInteger(), 5000);
+
+    // Re-opened: the rows as stored now.
+    lista.close();
+    lista.open();
+    EXPECT_EQ(lista.lookup("COD", "C7", "ID"), QVariant(2007));
+    EXPECT_EQ(lista.lookup("ID", 5000, "COD"), QVariant("C7"));
+}
+
+TEST_F(Read, WideRowsKeepTheirValuesAndShareRepeatedTexts) {
+    QStringList cols;
+    for (int i = 0; i < 150; ++i)
+        cols << QStringLiteral("C%1 varchar(10)").arg(i);
+    exec("create table W (ID integer not null primary key, " + cols.join(", ") + ")");
+    exec("insert into W (ID, C0, C64, C70, C149) values (1, 'S', 'x', 'y', 'z')");
+    exec("insert into W (ID, C0, C63, C64, C149) values (2, 'S', 'a', 'b', 'c')");
+    Dataset ds(*tr, "select * from W order by ID");
+    ds.setCachedUpdates(true);
+    ds.open();
+    ds.last();
+    const QString first = ds.valueAt(0, ds.fieldByName("C0")).toString();
+    const QString second = ds.valueAt(1, ds.fieldByName("C0")).toString();
+    EXPECT_EQ(first.constData(), second.constData());
+    const QStringList expected = {"2", "S", "a", "b", "c"};
+    QStringList got;
+    for (Field* f : ds.fields())
+        if (!f->isNull())
+            got << f->asString();
+    EXPECT_EQ(got, expected);
+
+    ds.edit();
+    ds.fieldByName("C64").clear();
+    ds.fieldByName("C100").setValue("meio");
+    EXPECT_EQ(ds.fieldByName("C100").asString(), "meio");
+    EXPECT_TRUE(ds.fieldByName("C64").isNull());
+    EXPECT_EQ(ds.fieldByName("C63").asString(), "a");
+    EXPECT_EQ(ds.fieldByName("C149").asString(), "c");
+    EXPECT_EQ(ds.fieldByName("C64").oldValue(), QVariant("b"));
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName("C64").asString(), "b");
+}

@@ -28,6 +28,28 @@ TEST_F(TransactionEnd, CommitRetainingKeepsTheCursorReading) {
     EXPECT_EQ(b.fieldByName("ID").asInteger(), 1);
 }
 
+TEST_F(TransactionEnd, HardCommitLeavesAListWithoutChangesWhereItWasAndReadsOnLater) {
+    Dataset ds(*tr, "select * from T order by ID");
+    DatasetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ds.open();
+    ds.moveBy(9);
+    tr->commit();
+    EXPECT_TRUE(ds.isActive());
+    EXPECT_FALSE(ds.isAllFetched());
+    EXPECT_EQ(ds.recordCount(), 10);
+    EXPECT_EQ(ds.recNo(), 10);
+
+    // Read on in the transaction's next start, from the row after the last one held.
+    ds.next();
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 11);
+    ds.last();
+    EXPECT_EQ(ds.recordCount(), 1000);
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(ds.fieldByName("ID").asInteger(), 1000);
+    EXPECT_TRUE(tr->inTransaction());
+}
+
 TEST_F(TransactionEnd, HardCommitOrRollbackReadsTheRestFirstAndKeepsTheDatasetAsItWas) {
     for (const bool commit : {true, false}) {
         SCOPED_TRACE(commit ? "commit" : "rollback");
@@ -83,7 +105,9 @@ TEST_F(TransactionEnd, CommitTextsActOnTheTransactionObject) {
     gen.setSql(" commit");
     gen.execSql();
     EXPECT_FALSE(tr->inTransaction());
-    EXPECT_EQ(reader.recordCount(), 1000); // told before the end, like any hard commit
+    // Told before the end, like any hard commit: the open list stays as it was.
+    EXPECT_TRUE(reader.isActive());
+    EXPECT_EQ(reader.recordCount(), 1);
     EXPECT_EQ(scalar("select NOME from T where ID = 1", &other), QVariant("de novo"));
 
     gen.setSql("update T set NOME = 'desfeito' where ID = 1");

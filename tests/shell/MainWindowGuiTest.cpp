@@ -12,18 +12,16 @@
 #include "db/Transaction.h"
 #include "framework/ScriptedDialogs.h"
 #include "shell/MainWindowRules.h"
+#include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/RecordFormHooks.h"
 #include "shell/gui/TfrmCalendario.h"
-#include "shell/gui/AdministracaoMenu.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
-#include "support/TestApplication.h"
 #include "support/QtPrinters.h"
+#include "support/TestApplication.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
@@ -33,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -360,7 +359,8 @@ TEST_F(MainWindowGuiTest, RecordToolbarWorksOnTheActiveRegistryForm) {
 
     EXPECT_TRUE(w.TeclaRegistro(Qt::Key_F7, Qt::NoModifier));
     EXPECT_EQ(form->mostrarTodos, "S");
-    EXPECT_EQ(w.sbPanel(0)->text(), "Registros Encontrados: 000.005");
+    // The count follows once the rows are on the screen.
+    EXPECT_TRUE(waitFor([&] { return w.sbPanel(0)->text() == "Registros Encontrados: 000.005"; }));
     ASSERT_FALSE(ds.isEmpty());
 
     // To the grid and back.
@@ -400,7 +400,8 @@ TEST_F(MainWindowGuiTest, RecordToolbarWorksOnTheActiveRegistryForm) {
     w.TeclaRegistro(Qt::Key_F3, Qt::NoModifier);
     EXPECT_EQ(ds.state(), DatasetState::Browse);
     EXPECT_EQ(ds.fieldByName("ID_ST_CLIENTE").asInteger(), 6);
-    EXPECT_EQ(w.sbPanel(0)->text(), "Registros Encontrados: 000.006");
+    // The count follows once the rows are on the screen.
+    EXPECT_TRUE(waitFor([&] { return w.sbPanel(0)->text() == "Registros Encontrados: 000.006"; }));
 
     // The dialogs belong to the form; the export offers the caption before its "-".
     w.bttPesquisa->trigger();

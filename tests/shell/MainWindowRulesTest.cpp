@@ -359,6 +359,16 @@ TEST_F(SituationsTest, RecordCountFollowsTheStatementAndSwallowsFailures) {
     Dataset broken(*tr, "select * from tab_st_cliente where no_such_column = 1");
     EXPECT_EQ(actions->TotalRegistros(&broken), std::nullopt);
     EXPECT_EQ(actions->TotalRegistros(nullptr), std::nullopt);
+
+    // Every row read and nothing of its own: the rows held are the total, without asking.
+    ds->close();
+    ds->open();
+    EXPECT_EQ(RecordActions::TotalLido(ds.get()), std::nullopt);
+    ds->last();
+    EXPECT_EQ(RecordActions::TotalLido(ds.get()), 4);
+    ds->edit();
+    EXPECT_EQ(RecordActions::TotalLido(ds.get()), std::nullopt);
+    ds->cancel();
 }
 
 TEST_F(SituationsTest, TodosAndRefreshShowTheRowsAsStored) {

@@ -3,6 +3,7 @@
 #include "app/gui/TfrmSplash.h"
 #include "data/AdicionaID.h"
 #include "data/Authorization.h"
+#include "data/SchemaBuilder.h"
 #include "data/SettingsChain.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
@@ -25,6 +26,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -293,6 +295,8 @@ void TfrmClassePrincipal::AbreConexaoPrincipal() {
         params.dialect = 3;
         IBTrevant.setParams(params);
         IBTrevant.open();
+        // A database made by an older version gets the indexes the schema has gained since.
+        upgradeSchema(IBTrevant);
         sbPanel(0)->clear();
     } catch (const std::exception&) {
         sbPanel(0)->clear();
@@ -340,8 +344,20 @@ qint64 TfrmClassePrincipal::AdicionaID(const QString& tabela, const QString& col
 }
 
 void TfrmClassePrincipal::TotalRegistros() {
-    if (const std::optional<qint64> total = m_actions.TotalRegistros(datasetAtual()))
-        sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(*total));
+    if (const std::optional<qint64> lido = RecordActions::TotalLido(datasetAtual())) {
+        sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(*lido));
+        return;
+    }
+    // Counting a long list reads the whole table: the rows come to the screen first, the total
+    // follows once they are drawn (posted events, paints included, go before a zero timer).
+    if (m_contagemPendente)
+        return;
+    m_contagemPendente = true;
+    QTimer::singleShot(0, this, [this] {
+        m_contagemPendente = false;
+        if (const std::optional<qint64> total = m_actions.TotalRegistros(datasetAtual()))
+            sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(*total));
+    });
 }
 
 void TfrmClassePrincipal::SalvaNavegacao() {

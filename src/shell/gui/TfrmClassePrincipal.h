@@ -177,4 +177,5 @@ private:
     bool m_shown = false;
     bool m_terminate = false;
     bool m_closing = false;
+    bool m_contagemPendente = false; // a record count waits for the screen to be drawn
 };

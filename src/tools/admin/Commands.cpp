@@ -39,6 +39,9 @@ const QList<AdminCommand>& adminCommands() {
             .arguments = {QStringLiteral("PATH")},
             .options = {{QStringLiteral("demo"), QString(),
                          QStringLiteral("Fills the registers with demo data.")},
+                        {QStringLiteral("customers"), QStringLiteral("N"),
+                         QStringLiteral("With --demo: how many demo customers (60 unless given), to try the "
+                                        "program at a real company's size.")},
                         {QStringLiteral("admin-password"), QStringLiteral("PW"),
                          QStringLiteral("Password of the administrator 'admin' (default: admin).")},
                         {QStringLiteral("program-dir"), QStringLiteral("DIR"),

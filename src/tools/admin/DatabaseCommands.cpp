@@ -25,6 +25,12 @@ int createDb(const AdminArgs& args) {
     DatabaseSetupOptions options;
     options.databasePath = args.argument(0);
     options.demo = args.isSet(QStringLiteral("demo"));
+    if (args.isSet(QStringLiteral("customers"))) {
+        bool ok = false;
+        options.demoOptions.customers = args.value(QStringLiteral("customers")).toInt(&ok);
+        if (!ok || options.demoOptions.customers < 1 || !options.demo)
+            throw UsageError(QStringLiteral("--customers takes a positive number and goes with --demo."));
+    }
     const bool passwordGiven = args.isSet(QStringLiteral("admin-password"));
     if (passwordGiven)
         options.adminPassword = args.value(QStringLiteral("admin-password"));
