@@ -2,6 +2,7 @@
 // same transaction: opening to the first row, and walking to the end. Saving one edited row as the
 // record toolbar does (post and write inside a savepoint, only the changed column, the row count
 // checked) against the raw prepared update of that column.
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
 #include "dataset/Dataset.h"
@@ -18,17 +19,8 @@ namespace {
 constexpr int Rows = 100000;
 const QString Select = QStringLiteral("select * from b order by id");
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<Transaction> tr;
-
-    Fixture() {
-        ConnectionParams p;
-        p.database = dir.filePath("bench.fdb");
-        p.user = "SYSDBA";
-        conn = std::make_unique<Connection>(p);
-        conn->create(8192, false);
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(Schema::None) {
         Transaction ddl(*conn);
         executeImmediate(ddl, "create table b (id integer not null primary key, nome varchar(40), "
                               "valor numeric(18,2), dia date)");
@@ -40,7 +32,7 @@ struct Fixture {
                                 "i = i + 1; end end")
                      .arg(Rows));
         ddl.commit();
-        tr = std::make_unique<Transaction>(*conn);
+        startWork();
     }
 };
 

@@ -1,4 +1,5 @@
 // Fetching and inserting through src/db against the bare Firebird OO API on the same rows.
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
 #include "db/Connection.h"
@@ -15,16 +16,8 @@ namespace {
 constexpr int FetchRows = 200000;
 constexpr int InsertRows = 100000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-
-    Fixture() {
-        ConnectionParams p;
-        p.database = dir.filePath("bench.fdb");
-        p.user = "SYSDBA";
-        conn = std::make_unique<Connection>(p);
-        conn->create(8192, false);
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(Schema::None) {
         Transaction tr(*conn);
         executeImmediate(tr, "create table b (id integer not null primary key, nome varchar(40), "
                              "valor numeric(18,2), dia date)");
@@ -95,8 +88,8 @@ void BM_FetchThroughDb(benchmark::State& state) {
         long long sum = 0;
         int rows = 0;
         while (sel.fetch()) {
-            sum += sel.value(0).toInt() + sel.value(2).value<Decimal>().units() + sel.value(3).toDate().day() +
-                   sel.value(1).toString().size();
+            sum += sel.value(0).toInt() + sel.value(2).value<Decimal>().units() +
+                   sel.value(3).toDate().day() + sel.value(1).toString().size();
             ++rows;
         }
         benchmark::DoNotOptimize(sum);

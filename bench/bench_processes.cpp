@@ -4,6 +4,7 @@
 // Fixture: 5,000 customers (closing days 1-27 and the month's end), 10,000 priced services (half with
 // a franchise), 50,000 machines, a year of history closed and billed month by month by the processes
 // themselves, and a month of open requisitions (50,000 requisitions, 55,000 lines).
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
 #include "billing/CancelamentoFaturamento.h"
@@ -108,21 +109,13 @@ std::vector<qint64> ids(Connection& c, const QString& sql) {
 
 enum class Estado { Aberto, Fechado, Faturado };
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
+struct Fixture : BenchDatabase {
     Mudo dialogs;
     Estado estado = Estado::Aberto;
     // What one run of the month's processes touches, for the floors.
     qint64 resumosDoMes = 0, requisicoesDoMes = 0, faturadosDoMes = 0, carimbadosDoMes = 0;
 
-    Fixture() {
-        ConnectionParams p;
-        p.database = dir.filePath("processos.fdb");
-        p.user = "SYSDBA";
-        createDatabaseWithSchema(p, false);
-        conn = std::make_unique<Connection>(p);
-        conn->open();
+    Fixture() : BenchDatabase(Schema::Program, QStringLiteral("processos.fdb")) {
         QElapsedTimer t;
         t.start();
         cadastros();
@@ -160,7 +153,7 @@ struct Fixture {
                      requisicoesDoMes, resumosDoMes, carimbadosDoMes, faturadosDoMes);
         if (qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) {
             dir.setAutoRemove(false);
-            std::fprintf(stderr, "database kept: %s\n", qPrintable(p.database));
+            std::fprintf(stderr, "database kept: %s\n", qPrintable(params.database));
         }
     }
 

@@ -3,6 +3,7 @@
 // same rows with a raw statement in the same transaction: the production summary of one month for
 // every customer (query and layout), the weekly pivot of one customer's month, the fixed-value lines
 // of one month.
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
 #include "data/SchemaBuilder.h"
@@ -24,19 +25,8 @@ namespace {
 constexpr int Clientes = 2000;
 constexpr int Meses = 24; // 2018 and 2019
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<Transaction> tr;
-
-    Fixture() {
-        ConnectionParams p;
-        // VELMORA_BENCH_DB keeps the database there, to look at its plans afterwards.
-        p.database = qEnvironmentVariable("VELMORA_BENCH_DB", dir.filePath("bench.fdb"));
-        p.user = "SYSDBA";
-        createDatabaseWithSchema(p, false);
-        conn = std::make_unique<Connection>(p);
-        conn->open();
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(Schema::Program) {
         Transaction t(*conn);
         const QString blocos[] = {
             // Customers 1000.. with two sites, two sectors, a service; own firm 1.
@@ -107,7 +97,7 @@ struct Fixture {
             executeImmediate(t, b);
             t.commit();
         }
-        tr = std::make_unique<Transaction>(*conn);
+        startWork();
     }
 };
 

@@ -1,6 +1,7 @@
 // A 1,000-page customer listing (40,000 rows of an embedded database) laid out by the report engine
 // and written to PDF, against the floor of reading the same rows with a raw statement in the same
 // transaction. Counters: pages per second, the page model's size, and the process's peak memory.
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
 #include "dataset/Dataset.h"
@@ -32,17 +33,8 @@ double peakMb() {
     return 0;
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<Transaction> tr;
-
-    Fixture() {
-        ConnectionParams p;
-        p.database = dir.filePath("bench.fdb");
-        p.user = "SYSDBA";
-        conn = std::make_unique<Connection>(p);
-        conn->create(8192, false);
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(Schema::None) {
         Transaction ddl(*conn);
         executeImmediate(ddl, "create table clientes (id integer not null primary key, nome varchar(50), "
                               "cidade varchar(30), uf char(2), valor numeric(18,2), cadastro date)");
@@ -55,7 +47,7 @@ struct Fixture {
                                         "i = i + 1; end end")
                              .arg(Rows));
         ddl.commit();
-        tr = std::make_unique<Transaction>(*conn);
+        startWork();
     }
 };
 

@@ -3,6 +3,7 @@
 // and the main window's save, against the floor of raw prepared statements doing the same writes in
 // the same transaction; and showing a stored requisition (header and service buffer) against the raw
 // statements reading the same rows.
+#include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
 #include "billing/RequisicaoRules.h"
@@ -27,18 +28,8 @@ namespace {
 constexpr int Clientes = 5000;
 constexpr int Requisicoes = 200000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<Connection> conn;
-    std::unique_ptr<Transaction> tr;
-
-    Fixture() {
-        ConnectionParams p;
-        p.database = dir.filePath("bench.fdb");
-        p.user = "SYSDBA";
-        createDatabaseWithSchema(p, false);
-        conn = std::make_unique<Connection>(p);
-        conn->open();
+struct Fixture : BenchDatabase {
+    Fixture() : BenchDatabase(Schema::Program) {
         Transaction ddl(*conn);
         executeImmediate(
             ddl, "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')");
@@ -81,7 +72,7 @@ struct Fixture {
                      .arg(Requisicoes)
                      .arg(Clientes));
         ddl.commit();
-        tr = std::make_unique<Transaction>(*conn);
+        startWork();
     }
 };
 
