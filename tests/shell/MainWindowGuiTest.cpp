@@ -13,7 +13,7 @@
 #include "framework/ScriptedDialogs.h"
 #include "shell/MainWindowRules.h"
 #include "shell/gui/AdministracaoMenu.h"
-#include "shell/gui/RecordFormHooks.h"
+#include "framework/gui/RecordFormHooks.h"
 #include "shell/gui/TfrmCalendario.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"

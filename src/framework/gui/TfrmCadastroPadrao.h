@@ -7,7 +7,7 @@
 #include "dataset/Dataset.h"
 #include "framework/dbcontrols/DBEdit.h"
 #include "framework/dbcontrols/DBGrid.h"
-#include "shell/gui/RecordFormHooks.h"
+#include "framework/gui/RecordFormHooks.h"
 
 class QFormLayout;
 class QMdiSubWindow;

@@ -11,7 +11,7 @@
 #include "shell/MainWindowRules.h"
 #include "shell/gui/ComponentCatalog.h"
 #include "shell/gui/ErrorHook.h"
-#include "shell/gui/RecordFormHooks.h"
+#include "framework/gui/RecordFormHooks.h"
 #include "shell/gui/ScreenCapture.h"
 
 #include <QApplication>
