@@ -6,6 +6,7 @@
 #include "framework/ScriptedDialogs.h"
 #include "shell/RecordActions.h"
 #include "support/ClientesTeste.h"
+#include "support/ModulosDadosTeste.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ const QStringList kSeed = {
 
 const QDate kHoje(2026, 12, 13);
 
-class Requisicao : public ::testing::Test {
+class Requisicao : public ::testing::Test, protected ModulosDadosTeste {
 protected:
     void SetUp() override {
         ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), "");
@@ -98,12 +99,6 @@ protected:
         return n;
     }
 
-    TestDatabase db;
-    Transaction tr{db.connection()};
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    TdmTrevant dm{tr};
-    TdmLookUp lookUp{tr};
     Dataset gen{tr};
     RecordActions actions{tr, gen};
     Dataset& req = dm.IBQ_Mov_Requisicao;

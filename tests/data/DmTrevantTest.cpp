@@ -4,6 +4,7 @@
 #include "dataset/Abort.h"
 #include "dataset/FieldRequired.h"
 #include "framework/ScriptedDialogs.h"
+#include "support/ModulosDadosTeste.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ const QStringList kSeed = {
     "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Cópia')",
 };
 
-class DmTrevant : public ::testing::Test {
+class DmTrevant : public ::testing::Test, protected ModulosDadosTeste {
 protected:
     void SetUp() override { ASSERT_EQ(runSql(db.connection(), kSeed), ""); }
 
@@ -58,13 +59,6 @@ protected:
         dm.IBQ_Pessoas.open();
         ASSERT_TRUE(dm.IBQ_Pessoas.locate("ID_PESSOA", id));
     }
-
-    TestDatabase db;
-    Transaction tr{db.connection()};
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    TdmTrevant dm{tr};
-    TdmLookUp lookUp{tr};
 };
 
 TEST_F(DmTrevant, SmallRegistriesWriteTheirTablesAndNameTheirRequiredFields) {

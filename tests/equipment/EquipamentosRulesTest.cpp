@@ -7,6 +7,7 @@
 #include "shell/ErrorTranslation.h"
 #include "shell/ErrorTranslationCatalogue.h"
 #include "support/ClientesTeste.h"
+#include "support/ModulosDadosTeste.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,9 @@ const QStringList kSeed = {
     "values (20, 2, 1, 'PB01', 'Cópias', 0.03)",
 };
 
-class Equipamentos : public ::testing::Test {
+class Equipamentos : public ::testing::Test, protected ModulosDadosTeste {
 protected:
     void SetUp() override { ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), ""); }
-
-    TestDatabase db;
-    Transaction tr{db.connection()};
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    TdmTrevant dm{tr};
-    TdmLookUp lookUp{tr};
 };
 
 TEST_F(Equipamentos, ListsFollowTheMachinesCustomerAndAnotherCustomerClearsThePlacement) {

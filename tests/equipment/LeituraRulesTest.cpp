@@ -8,6 +8,7 @@
 #include "framework/ScriptedDialogs.h"
 #include "shell/RecordActions.h"
 #include "support/ClientesTeste.h"
+#include "support/ModulosDadosTeste.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST(LeituraCalculo, SplitOverTheCycleWithValuesRoundedHalfAwayFromZero) {
 
 // Readings entered as the form enters them: the dataset of the data module with the form's rules,
 // saved and deleted by the main window's actions.
-class Leituras : public ::testing::Test {
+class Leituras : public ::testing::Test, protected ModulosDadosTeste {
 protected:
     void SetUp() override {
         ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), "");
@@ -167,12 +168,6 @@ protected:
     }
     qint64 atual() { return ds.fieldByName("ID_EQUIP_LEITURA").asInt64(); }
 
-    TestDatabase db;
-    Transaction tr{db.connection()};
-    ScriptedDialogs dialogs;
-    Dialogs::Scope scope{dialogs};
-    TdmTrevant dm{tr};
-    TdmLookUp lookUp{tr};
     Dataset gen{tr};
     RecordActions actions{tr, gen};
     Dataset& ds = dm.IBQ_Mov_Equip_Leitura;

@@ -741,17 +741,6 @@ QVariant TfrmCadastroPessoas::idPessoa() const {
     return ds->fieldByName(QStringLiteral("ID_PESSOA")).value();
 }
 
-bool TfrmCadastroPessoas::SalvaAntes() {
-    if (!NomeDataSet->isEditing())
-        return true;
-    QPointer<DataSource> anterior = principal().dsAtual;
-    principal().dsAtual = dsPadrao;
-    principal().bttSalvarClick();
-    if (anterior && anterior != dsPadrao)
-        principal().dsAtual = anterior;
-    return !NomeDataSet->isEditing();
-}
-
 QWidget* TfrmCadastroPessoas::abreDesabilitando(const QString& nome) {
     setEnabled(false);
     QWidget* form = principal().AbreFormulario(nome);

@@ -191,8 +191,6 @@ private:
     void barraImpressao(bool aberta);
     // Saves pending changes first and hides the toolbar; false when the save was refused.
     bool abreImpressao();
-    // Runs the main window's save when the customer has pending changes; false when refused.
-    bool SalvaAntes();
     // Opens a satellite form with this form disabled until it closes.
     QWidget* abreDesabilitando(const QString& nome);
     QVariant idPessoa() const;

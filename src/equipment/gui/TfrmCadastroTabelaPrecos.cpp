@@ -18,7 +18,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -173,16 +172,9 @@ bool TfrmCadastroTabelaPrecos::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmCadastroTabelaPrecos::btnImprimirClick() {
     Dataset& precos = dmTrevant->IBQ_Tabela_Precos;
-    if (precos.isEditing()) {
-        // The printed table is what is stored: a pending row is saved first (a refused save stops here).
-        QPointer<DataSource> anterior = principal().dsAtual;
-        principal().dsAtual = dsPadrao;
-        principal().bttSalvarClick();
-        if (anterior && anterior != dsPadrao)
-            principal().dsAtual = anterior;
-        if (precos.isEditing())
-            return;
-    }
+    // The printed table is what is stored: a pending row is saved first (a refused save stops here).
+    if (!SalvaAntes())
+        return;
     TfrmRelatorioTabelaPrecos relatorio(
         principal().IBTransaction, principal().windowTitle(), precos,
         {clienteAtualTexto(QStringLiteral("NM_PESQUISA")), clienteAtualTexto(QStringLiteral("TP_CONTRATO"))});

@@ -586,3 +586,14 @@ void TfrmCadastroPadrao::ExportaExcel(const QString& fileName) {
     dialog.mskNomeArquivo->setText(fileName);
     dialog.exec();
 }
+
+bool TfrmCadastroPadrao::SalvaAntes() {
+    if (!NomeDataSet || !NomeDataSet->isEditing())
+        return true;
+    QPointer<DataSource> anterior = m_principal.dsAtual;
+    m_principal.dsAtual = dsPadrao;
+    m_principal.bttSalvarClick();
+    if (anterior && anterior != dsPadrao)
+        m_principal.dsAtual = anterior;
+    return !NomeDataSet->isEditing();
+}

@@ -76,6 +76,9 @@ public:
 
 protected:
     TfrmMenuPrincipal& principal() const { return m_principal; }
+    // Saves a pending change through the toolbar's Salvar before the form hands over to another
+    // window or prints; false when the save was refused (the row stays in edit).
+    bool SalvaAntes();
 
     // The record page's rows (a caption and an edit on a field of `dsPadrao`) and the list page's
     // grid "DBGrid1", for the forms that need no more.
