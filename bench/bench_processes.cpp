@@ -14,7 +14,7 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

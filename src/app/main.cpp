@@ -4,7 +4,7 @@
 #include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/SettingsChain.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/gui/MessageBoxDialogs.h"
 #include "shell/MainWindowRules.h"
 #include "shell/VersionCheck.h"

@@ -4,7 +4,7 @@
 #include "data/AdicionaID.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/VelmoraError.h"
 
 #include <QHash>

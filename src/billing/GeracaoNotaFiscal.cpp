@@ -2,7 +2,7 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/VelmoraError.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/Progress.h"
 #include "framework/VelmoraError.h"
 

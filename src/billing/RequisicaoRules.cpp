@@ -4,7 +4,7 @@
 #include "dataset/Abort.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "customers/AgendaRules.h"
 
 #include "dataset/Abort.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QStringList>
 

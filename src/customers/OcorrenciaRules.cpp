@@ -1,7 +1,7 @@
 #include "customers/OcorrenciaRules.h"
 
 #include "dataset/Abort.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/SqlLiteral.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QSet>
 #include <stdexcept>

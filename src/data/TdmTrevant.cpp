@@ -9,7 +9,7 @@
 #include "data/TdmLookUp.h"
 #include "dataset/Abort.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 TdmTrevant* dmTrevant = nullptr;
 

@@ -4,8 +4,8 @@
 #include "dataset/Abort.h"
 #include "db/DatabaseError.h"
 #include "db/Transaction.h"
+#include "dialogs/Dialogs.h"
 #include "equipment/LeituraRules.h"
-#include "framework/Dialogs.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "dataset/DatasetBase.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <map>
 

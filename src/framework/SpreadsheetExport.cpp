@@ -2,7 +2,7 @@
 
 #include "dataset/Dataset.h"
 #include "dataset/DisplayFormat.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/Progress.h"
 #include "framework/SqlLiteral.h"
 #include "framework/VelmoraError.h"

@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/VelmoraError.h"
 #include "reports/TfrmRelatorioDemonstrativo2.h"
 #include "reports/engine/PageRenderer.h"

@@ -5,7 +5,7 @@
 #include "dataset/Dataset.h"
 #include "dataset/DatasetError.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "shell/MainWindowRules.h"
 
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "data/SettingsChain.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/TestApplication.h"
 #include "support/TestDatabase.h"
 
@@ -40,7 +40,8 @@ protected:
     }
 
     void pointProgramAt(const QString& serverSettings) {
-        ASSERT_TRUE(SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(program), serverSettings));
+        ASSERT_TRUE(
+            SettingsChain::writeServerSettingsPath(SettingsChain::programIniPath(program), serverSettings));
     }
 
     TestDatabase db;
@@ -97,8 +98,8 @@ TEST_F(SplashGuiTest, AMissingSettingsFileEndsWithTheServerMessage) {
     splash.FormShow();
     EXPECT_TRUE(splash.terminationRequested());
     EXPECT_EQ(splash.erroconexao, 10);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QString::fromUtf8("Dados do arquivo de inicialização incorreto ou servidor inativo...")});
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                   "Dados do arquivo de inicialização incorreto ou servidor inativo...")});
     // The program-named INI keeps what it had.
     EXPECT_EQ(SettingsChain::readServerSettingsPath(SettingsChain::programIniPath(program)), gone);
 }

@@ -4,7 +4,7 @@
 #include "billing/FechamentoRequisicoes.h"
 #include "billing/GeracaoNotaFiscal.h"
 #include "data/SqlHelpers.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "framework/VelmoraError.h"
 #include "support/TestApplication.h"
 #include "support/TestDatabase.h"

@@ -3,7 +3,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "shell/RecordActions.h"
 #include "support/ClientesTeste.h"
 #include "support/ModulosDadosTeste.h"

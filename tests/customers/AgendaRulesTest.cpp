@@ -3,7 +3,7 @@
 #include "data/SqlHelpers.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

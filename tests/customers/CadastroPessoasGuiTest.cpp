@@ -13,7 +13,7 @@
 #include "data/TdmTrevant.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "framework/dbcontrols/DBCheckBox.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
 #include "framework/dbcontrols/DBMaskEdit.h"

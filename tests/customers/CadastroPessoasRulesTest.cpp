@@ -4,7 +4,7 @@
 #include "dataset/Abort.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "data/TdmTrevant.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "framework/gui/TfrmParametroRelatorio.h"
 #include "shell/gui/TfrmMenuPrincipal.h"

@@ -7,7 +7,7 @@
 #include "data/PasswordHash.h"
 #include "data/TDmAdministrador.h"
 #include "dataset/Abort.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 #include <functional>

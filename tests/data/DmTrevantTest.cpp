@@ -3,7 +3,7 @@
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
 #include "dataset/FieldRequired.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/ModulosDadosTeste.h"
 #include "support/TestDatabase.h"
 

@@ -8,7 +8,7 @@
 #include "dataset/UpdateSql.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "framework/dbcontrols/DBCheckBox.h"
 #include "framework/dbcontrols/DBDateEdit.h"
 #include "framework/dbcontrols/DBEdit.h"

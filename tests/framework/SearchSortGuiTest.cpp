@@ -3,7 +3,7 @@
 #include "support/TestApplication.h"
 
 #include "dataset/DatasetModel.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "framework/gui/TfrmOrdena.h"
 #include "framework/gui/TfrmParametroExcel.h"
 #include "framework/gui/TfrmPesquisa.h"

@@ -1,7 +1,7 @@
 #include "DemonstrativoFixture.h"
 #include "ReportTestSupport.h"
 
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "reports/GeracaoDemonstrativo.h"
 #include "support/TestDatabase.h"
 

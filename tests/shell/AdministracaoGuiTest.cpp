@@ -7,7 +7,7 @@
 #include "dataset/DatasetModel.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "shell/gui/ComponentCatalog.h"
 #include "shell/gui/TfrmGruposUsuarios.h"
 #include "shell/gui/TfrmPermissoes.h"

@@ -6,7 +6,7 @@
 #include "dataset/UpdateSql.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "shell/MainWindowRules.h"
 #include "shell/MenuPrincipalData.h"
 #include "shell/RecordActions.h"

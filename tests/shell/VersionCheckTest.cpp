@@ -4,7 +4,7 @@
 #include "data/IniFile.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "shell/VersionCheck.h"
 #include "support/TestDatabase.h"
 

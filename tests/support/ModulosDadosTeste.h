@@ -3,7 +3,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 // The data modules on a database of their own, with the messages they show recorded: what the

@@ -7,7 +7,7 @@
 #include "data/DatabaseSetup.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "support/TestApplication.h"

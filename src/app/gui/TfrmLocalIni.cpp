@@ -1,7 +1,7 @@
 #include "TfrmLocalIni.h"
 
 #include "data/SettingsChain.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/ProgramFolders.h"
 
 #include <QCoreApplication>
@@ -23,9 +23,10 @@ TfrmLocalIni::TfrmLocalIni(QWidget* parent) : QDialog(parent) {
     auto* aviso = new QLabel(QStringLiteral("AVISO:"), this);
     aviso->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     layout->addWidget(aviso);
-    layout->addWidget(new QLabel(QStringLiteral("O Sistema não encontrou uma conexão \nválida para o Banco de Dados."), this));
-    layout->addWidget(
-        new QLabel(QStringLiteral("Indique o arquivo do Banco de Dados que será utilizado no aplicativo:"), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("O Sistema não encontrou uma conexão \nválida para o Banco de Dados."), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Indique o arquivo do Banco de Dados que será utilizado no aplicativo:"), this));
     auto* row = new QHBoxLayout;
     m_fe = new QLineEdit(this);
     m_fe->setObjectName(QStringLiteral("fe"));
@@ -62,13 +63,12 @@ void TfrmLocalIni::bttPesquisarClick() {
     database.remove(u'"');
     const QString settings = SettingsChain::serverSettingsPathForDatabase(database);
     if (!QFileInfo::exists(settings)) {
-        Dialogs::instance().warning(QStringLiteral("Arquivo de iniciliazação do Banco de Dados não Encontrado !") +
-                                    u'\n' + settings + u'\n' +
-                                    QStringLiteral("Solicite auxílio do Administrador do Sistema"));
+        Dialogs::instance().warning(
+            QStringLiteral("Arquivo de iniciliazação do Banco de Dados não Encontrado !") + u'\n' + settings +
+            u'\n' + QStringLiteral("Solicite auxílio do Administrador do Sistema"));
         m_fe->setFocus();
         return;
     }
     m_chosen = settings;
     accept();
 }
-

@@ -3,7 +3,7 @@
 #include "TfrmLocalIni.h"
 #include "app/Startup.h"
 #include "data/SettingsChain.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
 #include "shell/UpdaterPrograms.h"

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TfrmCadastroRequisicoes::TfrmCadastroRequisicoes(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent),
+    : WithMainWindow(principal, parent),
       m_rules(std::make_unique<RequisicaoRules>(dmTrevant->IBQ_Mov_Requisicao)) {
     setObjectName(QStringLiteral("frmCadastroRequisicoes"));
     setWindowTitle(QString::fromUtf8("Lançamento de Requisições"));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class DBLookupComboBox;
 class QPushButton;
@@ -12,7 +13,7 @@ class RequisicaoRules;
 
 // Requisition entry: the services delivered to a customer at one of its installation sites and
 // sectors on one day, one quantity per service of the customer's price table.
-class TfrmCadastroRequisicoes : public TfrmCadastroPadrao {
+class TfrmCadastroRequisicoes : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmCadastroRequisicoes(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "billing/gui/TfrmCancelamentoFaturamento.h"
 
 #include "billing/CancelamentoFaturamento.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "billing/gui/TfrmCancelamentoRequisicoes.h"
 
 #include "billing/FechamentoRequisicoes.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QDateEdit>
 #include <QPushButton>

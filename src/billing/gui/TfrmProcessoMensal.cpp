@@ -1,7 +1,7 @@
 #include "billing/gui/TfrmProcessoMensal.h"
 
 #include "db/Statement.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/gui/BarraProgresso.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -42,7 +42,7 @@ void posiciona(QComboBox* combo, int id) {
 
 TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QString& nome,
                                        const QString& titulo, QWidget* parent)
-    : TfrmParametroRelatorio(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(nome);
     setWindowTitle(titulo);
     btnConfirmar->setText(QStringLiteral("&Confirmar"));

@@ -2,6 +2,7 @@
 
 #include "billing/ProcessoMensal.h"
 #include "framework/gui/TfrmParametroRelatorio.h"
+#include "shell/gui/WithMainWindow.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ class QProgressBar;
 // What the dialogs of the month's processes share on the parameter dialog base: the optional
 // customer, chosen by code or by name ("<todos>" for all), the progress bar, "&Confirmar", and
 // running the core process after the user's Yes.
-class TfrmProcessoMensal : public TfrmParametroRelatorio {
+class TfrmProcessoMensal : public WithMainWindow<TfrmParametroRelatorio> {
     Q_OBJECT
 public:
     TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QString& nome, const QString& titulo,

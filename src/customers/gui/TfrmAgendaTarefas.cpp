@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 TfrmAgendaTarefas::TfrmAgendaTarefas(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmAgendaTarefas"));
     setWindowTitle(QStringLiteral("Agenda de Tarefas"));
     NomeDataSet = &dmTrevant->IBQ_AgendaTarefas;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class AgendaRules;
 class DBCheckBox;
@@ -13,7 +14,7 @@ class QPushButton;
 // The task agenda: tasks about a person for some departments, with the day to remind a user, and
 // the marks "started" and "concluded" that any user may set. Opened from the control panel, on the
 // task chosen there or empty for a new one.
-class TfrmAgendaTarefas : public TfrmCadastroPadrao {
+class TfrmAgendaTarefas : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmAgendaTarefas(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

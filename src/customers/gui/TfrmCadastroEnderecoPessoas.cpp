@@ -25,7 +25,7 @@ template <typename Edit> Edit* liga(Edit* edit, const char* nome, DataSource* fo
 } // namespace
 
 TfrmCadastroEnderecoPessoas::TfrmCadastroEnderecoPessoas(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroEnderecoPessoas"));
     setWindowTitle(QStringLiteral("Endereços"));
     NomeDataSet = &dmTrevant->IBQ_EnderecosPessoas;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class DBCheckBox;
 class DBLookupComboBox;
@@ -8,7 +9,7 @@ class DBMaskEdit;
 
 // The current customer's addresses, which are also its sites (each known by its site code).
 // The customer form focuses the controls below by name when it opens an address for change.
-class TfrmCadastroEnderecoPessoas : public TfrmCadastroPadrao {
+class TfrmCadastroEnderecoPessoas : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmCadastroEnderecoPessoas(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

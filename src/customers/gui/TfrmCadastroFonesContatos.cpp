@@ -20,7 +20,7 @@ template <typename Control> Control* liga(Control* control, DataSource* fonte, c
 } // namespace
 
 TfrmCadastroFonesContatos::TfrmCadastroFonesContatos(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroFonesContatos"));
     setWindowTitle(QStringLiteral("Fones e E_mails"));
     NomeDataSet = &dmTrevant->IBQ_FonesContatos;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class DBCheckBox;
 class DBDateEdit;
 
 // The current customer's phones and e-mails; at most one contact of a customer is the main phone,
 // the main fax, the main e-mail or the contact for collection (the data module refuses a second).
-class TfrmCadastroFonesContatos : public TfrmCadastroPadrao {
+class TfrmCadastroFonesContatos : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmCadastroFonesContatos(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

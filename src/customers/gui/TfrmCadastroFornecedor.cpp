@@ -2,7 +2,7 @@
 
 #include "data/TdmTrevant.h"
 
-TfrmCadastroFornecedor::TfrmCadastroFornecedor(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmCadastroFornecedor::TfrmCadastroFornecedor(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroFornecedor"));
     setWindowTitle(QStringLiteral("Tabela do Fornecedor"));

@@ -6,7 +6,7 @@
 class TfrmCadastroFornecedor : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmCadastroFornecedor(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmCadastroFornecedor(RecordFormHost& principal, QWidget* parent = nullptr);
 
 protected:
     void FormShow() override;

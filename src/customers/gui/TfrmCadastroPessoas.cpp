@@ -6,7 +6,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/dbcontrols/DBCheckBox.h"
 #include "framework/dbcontrols/DBDateEdit.h"
 #include "framework/dbcontrols/DBGrid.h"
@@ -96,7 +96,7 @@ void TfrmCadastroPessoas::setAbreUrl(std::function<void(const QString&)> abre) {
 }
 
 TfrmCadastroPessoas::TfrmCadastroPessoas(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent),
+    : WithMainWindow(principal, parent),
       IBQ_Equipamento(principal.IBTransaction,
                       QStringLiteral("select * from cad_pessoa_equip_inst where 0=1")),
       IBQ_EquipamentoProp(principal.IBTransaction,

@@ -3,6 +3,7 @@
 #include "dataset/Dataset.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
 #include "reports/EnderecoImpressao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class DBCheckBox;
 class DBDateEdit;
@@ -20,7 +21,7 @@ class QTabWidget;
 // The register of customers and the hub from which their addresses, sectors, contacts and
 // equipment are reached. Satellite forms are opened by component name; a button whose form is not
 // available is left out.
-class TfrmCadastroPessoas : public TfrmCadastroPadrao {
+class TfrmCadastroPessoas : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmCadastroPessoas(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

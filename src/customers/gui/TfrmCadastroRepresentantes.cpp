@@ -2,7 +2,7 @@
 
 #include "data/TdmTrevant.h"
 
-TfrmCadastroRepresentantes::TfrmCadastroRepresentantes(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmCadastroRepresentantes::TfrmCadastroRepresentantes(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroRepresentantes"));
     setWindowTitle(QStringLiteral("Cadastro de Representantes"));

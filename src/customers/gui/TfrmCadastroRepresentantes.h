@@ -6,5 +6,5 @@
 class TfrmCadastroRepresentantes : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmCadastroRepresentantes(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmCadastroRepresentantes(RecordFormHost& principal, QWidget* parent = nullptr);
 };

@@ -2,7 +2,7 @@
 
 #include "data/TdmTrevant.h"
 
-TfrmCadastroServicos::TfrmCadastroServicos(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmCadastroServicos::TfrmCadastroServicos(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroServicos"));
     setWindowTitle(QStringLiteral("Serviços"));

@@ -6,5 +6,5 @@
 class TfrmCadastroServicos : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmCadastroServicos(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmCadastroServicos(RecordFormHost& principal, QWidget* parent = nullptr);
 };

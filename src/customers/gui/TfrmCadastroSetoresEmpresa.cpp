@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 TfrmCadastroSetoresEmpresa::TfrmCadastroSetoresEmpresa(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroSetoresEmpresa"));
     // The customer form puts the customer's name in the caption.
     setWindowTitle(QStringLiteral("Setores"));

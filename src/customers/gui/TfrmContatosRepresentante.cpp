@@ -26,7 +26,7 @@ Control* liga(Control* control, const QString& nome, DataSource* fonte, const ch
 } // namespace
 
 TfrmContatosRepresentante::TfrmContatosRepresentante(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmContatosRepresentante"));
     setWindowTitle(QStringLiteral("Contatos do Representante"));
     NomeDataSet = &dmTrevant->IBQ_ContatoRepresentante;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class DBDateEdit;
 class DBLookupComboBox;
@@ -10,7 +11,7 @@ class QToolButton;
 
 // The representative's contacts with the current customer: when, why, how, and the day to be
 // reminded. Record view only.
-class TfrmContatosRepresentante : public TfrmCadastroPadrao {
+class TfrmContatosRepresentante : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmContatosRepresentante(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

@@ -4,7 +4,7 @@
 #include "data/TdmTrevant.h"
 
 TfrmEquipamento::TfrmEquipamento(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmEquipamento"));
     setWindowTitle(QStringLiteral("Equipamentos Instalados"));
     NomeDataSet = &dmTrevant->IBQ_Equipamento;

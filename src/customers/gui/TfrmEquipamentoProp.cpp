@@ -4,7 +4,7 @@
 #include "data/TdmTrevant.h"
 
 TfrmEquipamentoProp::TfrmEquipamentoProp(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmEquipamentoProp"));
     setWindowTitle(QStringLiteral("Equipamentos Propostos"));
     NomeDataSet = &dmTrevant->IBQ_EquipamentoProp;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 // The equipment proposed to a customer. The list holds every customer's rows; a new row belongs to
 // the current customer, and the customer form shows all rows and positions the one it opens.
-class TfrmEquipamentoProp : public TfrmCadastroPadrao {
+class TfrmEquipamentoProp : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmEquipamentoProp(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TfrmRegistroOcorrencias::TfrmRegistroOcorrencias(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmRegistroOcorrencias"));
     setWindowTitle(QStringLiteral("Registro de Ocorrências"));
     NomeDataSet = &dmTrevant->IBQ_RegistroOcorrencias;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class OcorrenciaRules;
 class DBCheckBox;
@@ -15,7 +16,7 @@ class QPushButton;
 // customer: it sets `bPessoas`, shows the customer through setPessoa (which offers "Mesma Pessoa")
 // and, for a new occurrence, sets `iIdPessoa` (new rows are then about that customer); to list the
 // customer's occurrences it runs BtnMesmaPessoaClick.
-class TfrmRegistroOcorrencias : public TfrmCadastroPadrao {
+class TfrmRegistroOcorrencias : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmRegistroOcorrencias(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

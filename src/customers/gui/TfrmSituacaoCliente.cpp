@@ -2,7 +2,7 @@
 
 #include "data/TdmTrevant.h"
 
-TfrmSituacaoCliente::TfrmSituacaoCliente(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmSituacaoCliente::TfrmSituacaoCliente(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent) {
     setObjectName(QStringLiteral("frmSituacaoCliente"));
     setWindowTitle(QStringLiteral("Situações de Cliente"));

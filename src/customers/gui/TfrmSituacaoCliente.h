@@ -6,5 +6,5 @@
 class TfrmSituacaoCliente : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmSituacaoCliente(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmSituacaoCliente(RecordFormHost& principal, QWidget* parent = nullptr);
 };

@@ -2,7 +2,7 @@
 
 #include "data/TdmTrevant.h"
 
-TfrmTipoContato::TfrmTipoContato(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmTipoContato::TfrmTipoContato(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent) {
     setObjectName(QStringLiteral("frmTipoContato"));
     setWindowTitle(QStringLiteral("Tipos de Contato"));

@@ -6,5 +6,5 @@
 class TfrmTipoContato : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmTipoContato(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmTipoContato(RecordFormHost& principal, QWidget* parent = nullptr);
 };

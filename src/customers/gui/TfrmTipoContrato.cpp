@@ -2,7 +2,7 @@
 
 #include "data/TdmTrevant.h"
 
-TfrmTipoContrato::TfrmTipoContrato(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmTipoContrato::TfrmTipoContrato(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent) {
     setObjectName(QStringLiteral("frmTipoContrato"));
     setWindowTitle(QStringLiteral("Tabela do tipo de Contrato"));

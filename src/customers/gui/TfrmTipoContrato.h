@@ -6,7 +6,7 @@
 class TfrmTipoContrato : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmTipoContrato(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmTipoContrato(RecordFormHost& principal, QWidget* parent = nullptr);
 
 protected:
     void FormShow() override;

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent),
       m_rules(std::make_unique<CadastroEquipamentosRules>(dmTrevant->IBQ_Cad_Equip)) {
     setObjectName(QStringLiteral("frmCadastroEquipamentos"));

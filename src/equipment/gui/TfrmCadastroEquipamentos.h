@@ -13,7 +13,7 @@ class DBLookupComboBox;
 class TfrmCadastroEquipamentos : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmCadastroEquipamentos(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmCadastroEquipamentos(RecordFormHost& principal, QWidget* parent = nullptr);
     ~TfrmCadastroEquipamentos() override;
 
     DBLookupComboBox* lkCodigoCliente;

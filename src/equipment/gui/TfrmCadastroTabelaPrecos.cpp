@@ -4,10 +4,10 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "dialogs/Dialogs.h"
 #include "equipment/ListasCliente.h"
 #include "equipment/TabelaPrecosRules.h"
 #include "equipment/gui/Vincula.h"
-#include "framework/Dialogs.h"
 #include "framework/dbcontrols/DBEdit.h"
 #include "reports/TfrmRelatorioTabelaPrecos.h"
 #include "reports/engine/gui/ReportPreview.h"
@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 TfrmCadastroTabelaPrecos::TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent),
+    : WithMainWindow(principal, parent),
       m_listas(std::make_unique<ListasCliente>(principal.IBTransaction, false)) {
     setObjectName(QStringLiteral("frmCadastroTabelaPrecos"));
     setWindowTitle(QString::fromUtf8("Tabela de Preços - "));

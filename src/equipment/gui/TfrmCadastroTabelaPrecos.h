@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/gui/TfrmCadastroPadrao.h"
+#include "shell/gui/WithMainWindow.h"
 
 class DBEdit;
 class DBLookupComboBox;
@@ -13,7 +14,7 @@ class QPushButton;
 // The current customer's price table: its services with normal price, franchise and excess price,
 // and the site and sector charged with the franchise complement. Opened from the customer form,
 // which waits disabled until it closes.
-class TfrmCadastroTabelaPrecos : public TfrmCadastroPadrao {
+class TfrmCadastroTabelaPrecos : public WithMainWindow<TfrmCadastroPadrao> {
     Q_OBJECT
 public:
     explicit TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWidget* parent)
     : TfrmCadastroPadrao(principal, parent),
       m_rules(std::make_unique<LeituraEquipamentosRules>(dmTrevant->IBQ_Mov_Equip_Leitura)) {
     setObjectName(QStringLiteral("frmLeituraEquipamentos"));

@@ -15,7 +15,7 @@ class QPushButton;
 class TfrmLeituraEquipamentos : public TfrmCadastroPadrao {
     Q_OBJECT
 public:
-    explicit TfrmLeituraEquipamentos(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmLeituraEquipamentos(RecordFormHost& principal, QWidget* parent = nullptr);
     ~TfrmLeituraEquipamentos() override;
 
     DBDateEdit* DBEdt_leitura;

@@ -2,7 +2,7 @@
 
 #include "dataset/Abort.h"
 #include "dataset/Dataset.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

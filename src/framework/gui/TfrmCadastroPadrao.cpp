@@ -4,14 +4,13 @@
 #include "data/IniFile.h"
 #include "data/SettingsChain.h"
 #include "dataset/Abort.h"
+#include "dialogs/Dialogs.h"
 #include "framework/CadastroPadraoRules.h"
-#include "framework/Dialogs.h"
 #include "framework/VelmoraError.h"
 #include "framework/dbcontrols/DBGrid.h"
 #include "framework/gui/TfrmOrdena.h"
 #include "framework/gui/TfrmParametroExcel.h"
 #include "framework/gui/TfrmPesquisa.h"
-#include "shell/gui/TfrmMenuPrincipal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +68,7 @@ bool TfrmCadastroPadrao::haOutroFormulario(const QWidget* self, bool formularios
     return false;
 }
 
-TfrmCadastroPadrao::TfrmCadastroPadrao(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmCadastroPadrao::TfrmCadastroPadrao(RecordFormHost& principal, QWidget* parent)
     : QWidget(parent), m_principal(principal) {
     setObjectName(QStringLiteral("frmCadastroPadrao"));
     setWindowTitle(QStringLiteral("Cadastro Padrão"));
@@ -276,7 +275,7 @@ void TfrmCadastroPadrao::retiraVerificacoes() {
 }
 
 bool TfrmCadastroPadrao::EstadoBotao(int group, const QString& formName, const QString& componentName) {
-    return Authorization(m_principal.IBTransaction, group, m_principal.codusuario)
+    return Authorization(m_principal.transacaoPrincipal(), group, m_principal.codusuario)
         .EstadoBotao(formName, componentName);
 }
 
@@ -285,11 +284,11 @@ bool TfrmCadastroPadrao::EstadoBotao(int group, const QString& formName, const Q
 void TfrmCadastroPadrao::FormActivate() {
     if (!PermissaoAcesso || m_fechado)
         return;
-    Authorization auth(m_principal.IBTransaction, m_principal.grupousuario, m_principal.codusuario);
+    Authorization auth(m_principal.transacaoPrincipal(), m_principal.grupousuario, m_principal.codusuario);
     if (m_principal.codusuario == Authorization::usuarioCatalogo) {
         m_principal.IncluiObjetos(true);
     } else {
-        m_principal.gbpainelcontrole->hide();
+        m_principal.mostraPainelControle(false);
         m_principal.CatalogaSeFaltar(true);
     }
 
@@ -383,7 +382,7 @@ void TfrmCadastroPadrao::closeEvent(QCloseEvent* event) {
 bool TfrmCadastroPadrao::FormClose() {
     if (!PermissaoAcesso) {
         m_fechado = true;
-        m_principal.gbpainelcontrole->show();
+        m_principal.mostraPainelControle(true);
         return true;
     }
     if (NomeDataSet && NomeDataSet->isEditing()) {
@@ -405,13 +404,13 @@ bool TfrmCadastroPadrao::FormClose() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmCalendario"))
             w->close();
-    for (QWidget* w : m_principal.findChildren<QWidget*>(QStringLiteral("frmCalendario")))
+    for (QWidget* w : m_principal.janelaPrincipal()->findChildren<QWidget*>(QStringLiteral("frmCalendario")))
         w->close();
 
     if (!haOutroFormulario(this, false)) {
         for (QAction* a : m_principal.recordButtons())
             a->setVisible(false);
-        m_principal.gbpainelcontrole->show();
+        m_principal.mostraPainelControle(true);
     }
     m_principal.sbPanel(0)->clear();
 

@@ -8,11 +8,11 @@
 #include "framework/dbcontrols/DBEdit.h"
 #include "framework/dbcontrols/DBGrid.h"
 #include "framework/gui/RecordFormHooks.h"
+#include "framework/gui/RecordFormHost.h"
 
 class QFormLayout;
 class QMdiSubWindow;
 class QTabWidget;
-class TfrmMenuPrincipal;
 
 // Base of the registry forms: an MDI child with a record page and a grid page (tabs hidden) over
 // one main dataset, driven by the main window's record toolbar. It opens the dataset with the
@@ -27,7 +27,7 @@ class TfrmMenuPrincipal;
 class TfrmCadastroPadrao : public QWidget, public RecordFormHooks {
     Q_OBJECT
 public:
-    explicit TfrmCadastroPadrao(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmCadastroPadrao(RecordFormHost& principal, QWidget* parent = nullptr);
     ~TfrmCadastroPadrao() override;
 
     QTabWidget* pc;
@@ -75,7 +75,7 @@ public:
     static bool haOutroFormulario(const QWidget* self, bool formulariosSimples);
 
 protected:
-    TfrmMenuPrincipal& principal() const { return m_principal; }
+    RecordFormHost& host() const { return m_principal; }
     // Saves a pending change through the toolbar's Salvar before the form hands over to another
     // window or prints; false when the save was refused (the row stays in edit).
     bool SalvaAntes();
@@ -107,7 +107,7 @@ private:
     void restauraConsultas();
     bool ehAtivo() const;
 
-    TfrmMenuPrincipal& m_principal;
+    RecordFormHost& m_principal;
     QFormLayout* m_layoutFicha = nullptr;
     QSize m_tamanhoProjeto;
     bool m_mostrado = false;

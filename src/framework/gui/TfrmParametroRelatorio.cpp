@@ -4,7 +4,6 @@
 #include "data/IniFile.h"
 #include "framework/CadastroPadraoRules.h"
 #include "framework/gui/TfrmCadastroPadrao.h"
-#include "shell/gui/TfrmMenuPrincipal.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,7 +19,7 @@
 
 using namespace CadastroPadraoRules;
 
-TfrmParametroRelatorio::TfrmParametroRelatorio(TfrmMenuPrincipal& principal, QWidget* parent)
+TfrmParametroRelatorio::TfrmParametroRelatorio(RecordFormHost& principal, QWidget* parent)
     : QWidget(parent), m_principal(principal) {
     setObjectName(QStringLiteral("frmParametroRelatorio"));
     setWindowTitle(QStringLiteral("Relatório"));
@@ -132,7 +131,7 @@ void TfrmParametroRelatorio::FormShow() {
 void TfrmParametroRelatorio::FormActivate() {
     if (!PermissaoAcesso || m_fechado)
         return;
-    Authorization auth(m_principal.IBTransaction, m_principal.grupousuario, m_principal.codusuario);
+    Authorization auth(m_principal.transacaoPrincipal(), m_principal.grupousuario, m_principal.codusuario);
     if (auth.shouldRegister(Authorization::FormKind::ParameterDialog))
         m_principal.IncluiObjetos(false);
     else
@@ -150,14 +149,14 @@ void TfrmParametroRelatorio::FormClose() {
     if (!PermissaoAcesso) {
         // The menu hid the control panel for this dialog; with nothing else open it comes back.
         if (!TfrmCadastroPadrao::haOutroFormulario(this, true))
-            m_principal.gbpainelcontrole->show();
+            m_principal.mostraPainelControle(true);
         return;
     }
     if (!TfrmCadastroPadrao::haOutroFormulario(this, true)) {
         for (QAction* a : m_principal.recordButtons())
             if (a != m_principal.bttExcel)
                 a->setVisible(false);
-        m_principal.gbpainelcontrole->show();
+        m_principal.mostraPainelControle(true);
     }
     GravaCFG();
 }

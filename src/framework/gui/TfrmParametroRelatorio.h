@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
+#include "framework/gui/RecordFormHost.h"
+
 class QMdiSubWindow;
 class QPushButton;
-class TfrmMenuPrincipal;
 
 // Base of the dialogs that ask for a report's or a process's parameters: an MDI child, centred,
 // with "&Imprimir" and "&Fechar" at the bottom. It checks that the user may open it, keeps its
@@ -16,7 +17,7 @@ class TfrmMenuPrincipal;
 class TfrmParametroRelatorio : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmParametroRelatorio(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);
+    explicit TfrmParametroRelatorio(RecordFormHost& principal, QWidget* parent = nullptr);
     ~TfrmParametroRelatorio() override;
 
     QWidget* pnlParametros;
@@ -30,7 +31,7 @@ public:
     void LeCFG();
 
 protected:
-    TfrmMenuPrincipal& principal() const { return m_principal; }
+    RecordFormHost& host() const { return m_principal; }
 
     virtual void FormShow();
     virtual void FormActivate();
@@ -47,7 +48,7 @@ private:
     QWidget* janela() const;
     QMdiSubWindow* subJanela() const;
 
-    TfrmMenuPrincipal& m_principal;
+    RecordFormHost& m_principal;
     QSize m_tamanhoProjeto;
     bool m_mostrado = false;
     bool m_fechado = false;

@@ -1,7 +1,7 @@
 #include "reports/gui/DialogoRelatorio.h"
 
 #include "app/gui/TfrmSplash.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
 #include "reports/engine/gui/ReportPreview.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
@@ -22,7 +22,7 @@ DialogoRelatorio::Apresentacao& apresentacao() {
 } // namespace
 
 DialogoRelatorio::DialogoRelatorio(TfrmMenuPrincipal& principal, const QString& nome, const QString& titulo)
-    : TfrmParametroRelatorio(principal) {
+    : WithMainWindow(principal) {
     setObjectName(nome);
     setWindowTitle(titulo);
     m_grade = new QGridLayout(pnlParametros);

@@ -4,6 +4,7 @@
 #include "dataset/Dataset.h"
 #include "framework/gui/TfrmParametroRelatorio.h"
 #include "reports/engine/PageModel.h"
+#include "shell/gui/WithMainWindow.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -20,7 +21,7 @@ class QGridLayout;
 // What the report dialogs share on top of the parameter dialog: their own lists on the main
 // connection (re-opened when the dialog becomes active, so new rows show), lookup combos over
 // them, date and month fields laid out in rows, and the preview of the report.
-class DialogoRelatorio : public TfrmParametroRelatorio {
+class DialogoRelatorio : public WithMainWindow<TfrmParametroRelatorio> {
     Q_OBJECT
 public:
     DialogoRelatorio(TfrmMenuPrincipal& principal, const QString& nome, const QString& titulo);

@@ -1,6 +1,6 @@
 #include "reports/gui/TfrmImpressaoEnvelopeNovo.h"
 
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "reports/TfrmRelatorioImpressaoEnvelope2Dobras.h"
 #include "reports/TfrmRelatorioImpressaoEnvelopeNovo.h"
 #include "reports/engine/gui/ReportPreview.h"

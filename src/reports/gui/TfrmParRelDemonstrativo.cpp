@@ -1,7 +1,7 @@
 #include "reports/gui/TfrmParRelDemonstrativo.h"
 
 #include "db/Statement.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/ProgramFolders.h"
 #include "reports/GeracaoDemonstrativo.h"
 #include "reports/engine/gui/ReportPreview.h"
@@ -59,7 +59,7 @@ bool vazio(const QLineEdit* mes) {
 } // namespace
 
 TfrmParRelDemonstrativo::TfrmParRelDemonstrativo(TfrmMenuPrincipal& principal, QWidget* parent)
-    : TfrmParametroRelatorio(principal, parent) {
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmParRelDemonstrativo"));
     setWindowTitle(QStringLiteral("Demonstrativo de Leitura de Contadores"));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/gui/TfrmParametroRelatorio.h"
+#include "shell/gui/WithMainWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,7 +12,7 @@ class QTabWidget;
 // "Demonstrativo de Leitura de Contadores": the customer, service, firm and statement months of a
 // meter statement, shown in the preview or written as PDF with its e-mail request, creating the ERP
 // invoices when asked. The run itself is the core's (produzDemonstrativo).
-class TfrmParRelDemonstrativo : public TfrmParametroRelatorio {
+class TfrmParRelDemonstrativo : public WithMainWindow<TfrmParametroRelatorio> {
     Q_OBJECT
 public:
     explicit TfrmParRelDemonstrativo(TfrmMenuPrincipal& principal, QWidget* parent = nullptr);

@@ -5,7 +5,7 @@
 #include "dataset/DataSource.h"
 #include "dataset/Dataset.h"
 #include "dataset/DatasetModel.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "data/SettingsChain.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
+#include "framework/gui/RecordFormHooks.h"
 #include "shell/MainWindowRules.h"
 #include "shell/gui/ComponentCatalog.h"
 #include "shell/gui/ErrorHook.h"
-#include "framework/gui/RecordFormHooks.h"
 #include "shell/gui/ScreenCapture.h"
 
 #include <QApplication>
@@ -385,7 +385,7 @@ void TfrmClassePrincipal::IncluiObjetos(bool registryForm) {
     QWidget* form = formularioAtivo();
     if (!form)
         return;
-    escondePainelControle();
+    mostraPainelControle(false);
     Authorization(IBTransaction, grupousuario, codusuario).IncluiObjetos(describeForm(*form, registryForm));
 }
 

@@ -9,6 +9,7 @@
 #include "dataset/Dataset.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
+#include "framework/gui/RecordFormHost.h"
 #include "shell/RecordActions.h"
 
 class QAction;
@@ -25,7 +26,7 @@ class TfrmSplash;
 // shared transaction, the status bar, and the record toolbar that works on the active registry
 // form's dataset (`dsAtual`). The registry forms set `dsAtual`, `mywhere`, `myorderby`,
 // `PageControl` and `sFichaTabela` when they become active, and show the toolbar's buttons.
-class TfrmClassePrincipal : public QMainWindow {
+class TfrmClassePrincipal : public QMainWindow, public RecordFormHost {
     Q_OBJECT
 public:
     // `frmSplash` is read at the first show (the logged-in user) and at activation (the caption).
@@ -39,22 +40,11 @@ public:
 
     QPointer<TfrmSplash> frmSplash;
 
-    // The logged-in user, copied from the splash at the first show. Group 1 is the administrators.
-    int grupousuario = 0;
-    int codusuario = 0;
+    // The logged-in user (`grupousuario`, `codusuario`, and this), copied from the splash at the
+    // first show.
     QString loginusuario;
     int erroconexao = 0;
 
-    // The active registry form's state.
-    QPointer<DataSource> dsAtual;
-    QString mywhere;               // its own where clause, beginning with "where"
-    QString myorderby;             // its own order clause, beginning with "order by"
-    QPointer<QWidget> PageControl; // page 0 the record view, page 1 the grid (QTabWidget or QStackedWidget)
-    QString sFichaTabela;          // "F" record view, "T" grid view
-    QString ProcuraRegistro;       // "column,value": the next registry form opens on that row
-    QString ProcGen;
-    QString sMascaraValor;
-    QString sMascaraQuantidade;
     QString jpggerado; // the last screen capture
     bool AbortarProcesso = false;
 
@@ -62,21 +52,6 @@ public:
     QMdiArea* mdiArea;
     QStatusBar* sb;
     QToolBar* tb1;
-    QAction* bttIncluir;
-    QAction* bttSalvar;
-    QAction* bttAtualiza;
-    QAction* bttExcluir;
-    QAction* bttCancelar;
-    QAction* bttMostrarTodos;
-    QAction* bttPesquisa;
-    QAction* bttOrdena;
-    QAction* bttFicha;
-    QAction* bttExcel;
-    QAction* bttPrimeiro;
-    QAction* bttAnterior;
-    QAction* bttSeguinte;
-    QAction* bttUltimo;
-    QAction* bttFechar;
     QAction* ToolbarButton974; // calendar
     QAction* ToolbarButton973; // calculator
     QAction* ToolbarButton971; // e-mail to the support
@@ -84,35 +59,39 @@ public:
     QAction* miSair;
     QMenu* miTabelas;
 
-    // The fifteen record-toolbar buttons, Incluir to Fechar.
-    QList<QAction*> recordButtons() const;
-    // Status bar panels 0 (progress and record count), 1 (user), 2.
-    QLabel* sbPanel(int index) const { return m_panels.at(static_cast<size_t>(index)); }
+    // RecordFormHost
+    QList<QAction*> recordButtons() const override;
+    QWidget* janelaPrincipal() override { return this; }
+    Transaction& transacaoPrincipal() override { return IBTransaction; }
+    QLabel* sbPanel(int index) const override { return m_panels.at(static_cast<size_t>(index)); }
+    // This window has no control panel; TfrmMenuPrincipal has.
+    void mostraPainelControle(bool) override {}
+    void PainelControle() override {}
 
     // The next key of a table (largest plus one, 1 when none is positive), inside the shared transaction.
     qint64 AdicionaID(const QString& tabela, const QString& coluna);
     // "Registros Encontrados: ..." in panel 0 for the active dataset; failures keep the old text.
-    void TotalRegistros();
+    void TotalRegistros() override;
     // The pending-edit guard before a move, "Todos" and the record/grid switch; Cancel throws Abort.
-    void SalvaNavegacao();
+    void SalvaNavegacao() override;
     // A whole-screen capture for the error window; its path is kept in `jpggerado`.
     QString CapturaTela();
 
     // Access checks for the logged-in group (group 1 passes them all); a refused form shows
     // "Usuário sem permissão para acessar " + its caption.
-    bool VerificaPermissoes(const QString& formName, const QString& caption);
+    bool VerificaPermissoes(const QString& formName, const QString& caption) override;
     bool VerificaUsuario(const QString& formName);
     // Writes the active child form and its buttons into the catalogue of forms and components
     // (`registryForm`: a registry form, which also gets the five grant points).
-    void IncluiObjetos(bool registryForm);
+    void IncluiObjetos(bool registryForm) override;
     // The same for a form the catalogue does not list yet, or not with all its buttons, whoever
     // is logged in; nothing otherwise.
-    void CatalogaSeFaltar(bool registryForm);
+    void CatalogaSeFaltar(bool registryForm) override;
     static QString RetiraCaracteresEspeciais(const QString& text);
 
     // The record toolbar. A refusal ends an operation by throwing Abort (silent).
     void bttIncluirClick();
-    void bttSalvarClick();
+    void bttSalvarClick() override;
     void bttAtualizaClick();
     void bttExcluirClick();
     void bttCancelarClick();
@@ -128,7 +107,7 @@ public:
     void bttFecharClick();
     // The registry forms' keys: F2..F12, Alt+Home/Left/Right/End and Esc run the button of the same
     // operation (those marked so only while enabled). True when the key was one of them.
-    bool TeclaRegistro(int key, Qt::KeyboardModifiers modifiers);
+    bool TeclaRegistro(int key, Qt::KeyboardModifiers modifiers) override;
 
     // The active MDI child's form; nullptr when none.
     QWidget* formularioAtivo() const;
@@ -149,8 +128,6 @@ protected:
     // toolbar hidden. The concrete window adds its own steps after these.
     virtual void FormShow();
     virtual void FormActivate() {}
-    // The concrete window's control panel, which the catalogue registration hides.
-    virtual void escondePainelControle() {}
     void requestTermination();
 
     void showEvent(QShowEvent* event) override;

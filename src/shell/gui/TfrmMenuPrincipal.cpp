@@ -4,7 +4,7 @@
 #include "data/SettingsChain.h"
 #include "data/TdmTrevant.h"
 #include "dataset/DatasetModel.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/VelmoraError.h"
 #include "shell/MainWindowRules.h"
 #include "shell/VersionCheck.h"
@@ -400,8 +400,8 @@ void TfrmMenuPrincipal::FormActivate() {
         showMaximized();
 }
 
-void TfrmMenuPrincipal::escondePainelControle() {
-    gbpainelcontrole->hide();
+void TfrmMenuPrincipal::mostraPainelControle(bool visivel) {
+    gbpainelcontrole->setVisible(visivel);
 }
 
 void TfrmMenuPrincipal::PainelControle() {

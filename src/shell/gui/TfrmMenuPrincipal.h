@@ -38,7 +38,8 @@ public:
     // The open working form with that component name, or nullptr.
     QWidget* formularioAberto(const QString& nome) const;
     // Fills the control panel anew: greeting, date, unread messages, pending tasks.
-    void PainelControle();
+    void PainelControle() override;
+    void mostraPainelControle(bool visivel) override;
 
     // The quick customer search and its buttons.
     void bttConsultaClick();
@@ -77,7 +78,6 @@ public:
 protected:
     void FormShow() override;
     void FormActivate() override;
-    void escondePainelControle() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

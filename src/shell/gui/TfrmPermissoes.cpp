@@ -1,6 +1,6 @@
 #include "TfrmPermissoes.h"
 
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/Progress.h"
 
 #include <QTextStream>

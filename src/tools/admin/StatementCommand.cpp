@@ -8,7 +8,7 @@
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
 #include "reports/GeracaoDemonstrativo.h"

@@ -2,7 +2,7 @@
 // commands are the table in Commands.cpp.
 
 #include "AdminCommand.h"
-#include "framework/ConsoleDialogs.h"
+#include "dialogs/ConsoleDialogs.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

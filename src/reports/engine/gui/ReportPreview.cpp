@@ -1,6 +1,6 @@
 #include "reports/engine/gui/ReportPreview.h"
 
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "reports/engine/PageRenderer.h"
 
 #include <QDir>

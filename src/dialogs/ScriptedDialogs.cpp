@@ -1,4 +1,4 @@
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 
 #include <stdexcept>
 

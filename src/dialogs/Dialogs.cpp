@@ -1,6 +1,6 @@
-#include "framework/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
-#include "framework/ConsoleDialogs.h"
+#include "dialogs/ConsoleDialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/ConsoleDialogs.h"
+#include "dialogs/ConsoleDialogs.h"
 
 Dialogs::Answer ConsoleDialogs::show(const QString& caption, const QString& text, Icon, Buttons buttons,
                                      Answer defaultButton) {

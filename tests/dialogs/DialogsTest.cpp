@@ -1,6 +1,6 @@
-#include "framework/Dialogs.h"
-#include "framework/ConsoleDialogs.h"
-#include "framework/ScriptedDialogs.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ConsoleDialogs.h"
+#include "dialogs/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
