@@ -129,13 +129,10 @@ TEST_F(MecanismosGuiTest, AGroupGrantedOnTheAdministratorsScreenWorksInTheCustom
     ASSERT_NO_FATAL_FAILURE(abreSplash());
     ASSERT_NO_FATAL_FAILURE(login("maria"));
     dialogs.clear();
-    TfrmCadastroPessoas* recusado = abreClientes();
-    ASSERT_NE(recusado, nullptr);
-    EXPECT_FALSE(recusado->PermissaoAcesso);
-    EXPECT_FALSE(recusado->isVisible());
-    EXPECT_EQ(recusado->dsPadrao->dataset(), nullptr); // its edits show no record
+    EXPECT_EQ(abreClientes(), nullptr); // refused before it shows anything
     EXPECT_TRUE(dialogs.texts().join('\n').contains(QString::fromUtf8("Usuário sem permissão para acessar")));
-    EXPECT_TRUE(esperaAte([&] { return w->formularioAberto("frmCadastroPessoas") == nullptr; }));
+    EXPECT_EQ(w->formularioAberto("frmCadastroPessoas"), nullptr);
+    EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     fechaSessao();
 
     ASSERT_NO_FATAL_FAILURE(abreSplash());

@@ -262,9 +262,8 @@ TEST_F(RegistriesGuiTest, AGroupWithoutGrantsIsRefused) {
     fechaSessao();
     ASSERT_NO_FATAL_FAILURE(abreSplash());
     ASSERT_NO_FATAL_FAILURE(login("maria"));
-    QPointer<QWidget> form = w->AbreFormulario("frmSituacaoCliente");
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(esperaAte([&] { return form.isNull(); }));
+    EXPECT_EQ(w->AbreFormulario("frmSituacaoCliente"), nullptr);
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty()); // never shown, not even its frame
     EXPECT_EQ(dialogs.texts(), QStringList{"Usuário sem permissão para acessar Situações de Cliente"});
     EXPECT_TRUE(w->gbpainelcontrole->isVisibleTo(w));
     EXPECT_FALSE(w->bttIncluir->isVisible());

@@ -223,8 +223,8 @@ TEST_F(RelatoriosGuiTest, ClerkOpensAGrantedReportAndIsRefusedTheOthers) {
     f->dtFinal->setDate(QDate(2019, 3, 31));
     f->btnConfirmar->click();
     EXPECT_EQ(mostrados.size(), 1u);
-    w->AbreFormulario(QStringLiteral("frmRelRenovContrato"));
-    EXPECT_TRUE(esperaAte([&] { return !w->formularioAberto(QStringLiteral("frmRelRenovContrato")); }));
+    EXPECT_EQ(w->AbreFormulario(QStringLiteral("frmRelRenovContrato")), nullptr);
+    EXPECT_EQ(w->formularioAberto(QStringLiteral("frmRelRenovContrato")), nullptr);
     EXPECT_EQ(dialogs.texts(),
               QStringList({u8("Usuário sem permissão para acessar Relatório de Renovação de Contratos")}));
 }

@@ -450,6 +450,14 @@ QWidget* TfrmMenuPrincipal::AbreFormulario(const QString& nome) {
         return nullptr;
     if (form->objectName().isEmpty())
         form->setObjectName(nome);
+    // A refused form is never shown: no empty frame or shared record behind the refusal.
+    if ((form->inherits("TfrmCadastroPadrao") || form->inherits("TfrmParametroRelatorio")) &&
+        !VerificaPermissoes(form->objectName(), form->windowTitle())) {
+        delete form;
+        if (!mdiArea->currentSubWindow() && mdiArea->subWindowList().isEmpty())
+            gbpainelcontrole->show();
+        return nullptr;
+    }
     QMdiSubWindow* window = mdiArea->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

@@ -33,7 +33,7 @@ public:
 
     // Brings the open form with that component name to the front (names compared without regard
     // to case), or hides the control panel and opens it as an MDI child. Returns the form; nullptr
-    // when the form is not available.
+    // when the form is not available or the user's group may not open it (said to the user).
     QWidget* AbreFormulario(const QString& nome);
     // The open working form with that component name, or nullptr.
     QWidget* formularioAberto(const QString& nome) const;
