@@ -4,6 +4,7 @@
 #include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/SettingsChain.h"
+#include "db/TerminationSignal.h"
 #include "dialogs/Dialogs.h"
 #include "framework/gui/MessageBoxDialogs.h"
 #include "shell/MainWindowRules.h"
@@ -13,10 +14,13 @@
 #include "shell/gui/TfrmMenuPrincipal.h"
 #include "shell/gui/VelmoraApplication.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <memory>
 
 int main(int argc, char** argv) {
+    takeTerminationSignals();
     VelmoraApplication app(argc, argv);
 
     MessageBoxDialogs dialogs;
@@ -38,6 +42,24 @@ int main(int argc, char** argv) {
         if (check.terminationRequested())
             splash.requestTermination();
     };
+    // A logout, a shutdown or kill ends the program as leaving it does (a pending change is asked
+    // about, the last commit is made), not on connections the database client shut down.
+    QPointer<TfrmMenuPrincipal> janelaAberta;
+    setTerminationHandler([&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (janelaAberta)
+                    janelaAberta->encerraAPedidoDoSistema();
+                else
+                    QApplication::closeAllWindows(); // the login or the first-run settings
+            },
+            Qt::QueuedConnection);
+    });
+    struct DevolveSinais {
+        ~DevolveSinais() { setTerminationHandler({}); }
+    } devolveSinais;
+
     const int login = frmSplash->exec();
     // A start that failed says so to whoever started the program; Sair at the login does not.
     if (frmSplash->terminationRequested() || login != QDialog::Accepted)
@@ -46,6 +68,7 @@ int main(int argc, char** argv) {
     Sessao sessao(*frmSplash);
     TfrmMenuPrincipal& mainWindow = sessao.principal();
     frmSplash->hide();
+    janelaAberta = &mainWindow;
 
     // Maximised; the geometry too, for desktops whose window manager ignores the request.
     if (const QScreen* screen = mainWindow.screen())

@@ -172,4 +172,28 @@ TEST_F(MecanismosGuiTest, LeavingWithFormsOpenSavesThePendingChangeAndEndsCleanl
     fechaSessao();
 }
 
+TEST_F(MecanismosGuiTest, AnEndAskedByTheSystemSkipsTheQuestionButNotThePendingChange) {
+    ASSERT_NO_FATAL_FAILURE(login("admin"));
+    sql("update tab_parametro set st_confirma_sair = 'S'");
+    trevant->IBQ_Parametros.close();
+    TfrmCadastroPessoas* form = abreClientes();
+    ASSERT_TRUE(form && form->PermissaoAcesso);
+    ASSERT_NO_FATAL_FAILURE(novoCliente(form, "SINAL1", ""));
+    form->edtRazaoSocial->setFocus();
+
+    dialogs.clear();
+    dialogs.script(Dialogs::Answer::Cancel); // "Salvar alterações ?": the user keeps working
+    w->encerraAPedidoDoSistema();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(form->NomeDataSet->state(), DatasetState::Insert);
+
+    dialogs.clear();
+    dialogs.script(Dialogs::Answer::Yes);
+    w->encerraAPedidoDoSistema();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Salvar alterações ?")});
+    EXPECT_EQ(valor("select count(*) from cad_pessoa where cd_pessoa = 'SINAL1'").toInt(), 1);
+    fechaSessao();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
+#include "db/TerminationSignal.h"
 #include "db/Transaction.h"
 #include "support/TestDatabase.h"
 
@@ -10,7 +11,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QUuid>
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -66,19 +71,21 @@ TEST_F(Db, EveryTypeRoundTripsWithItsExactValue) {
     const std::vector<Row> rows = {
         {1,
          {-32768, 2147483647, qlonglong(9223372036854775807LL),
-          QVariant::fromValue(Decimal::fromString("9999999999.99999999")), QVariant::fromValue(Decimal(-12345, 2)),
-          1.5, QDate(2024, 2, 29), QTime(23, 59, 59, 999), QDateTime(QDate(2000, 2, 29), QTime(12, 30, 15, 250)),
-          "S", "ação", longText, binary, true}},
+          QVariant::fromValue(Decimal::fromString("9999999999.99999999")),
+          QVariant::fromValue(Decimal(-12345, 2)), 1.5, QDate(2024, 2, 29), QTime(23, 59, 59, 999),
+          QDateTime(QDate(2000, 2, 29), QTime(12, 30, 15, 250)), "S", "ação", longText, binary, true}},
         {2,
          {0, -1, qlonglong(-1), QVariant::fromValue(Decimal::fromString("-0.00000001")),
-          QVariant::fromValue(Decimal(0, 2)), -0.25, QDate(1900, 1, 1), QTime(0, 0), QDateTime(QDate(1858, 11, 17), QTime(0, 0)),
-          "ABC", "", "", QByteArray(), false}},
+          QVariant::fromValue(Decimal(0, 2)), -0.25, QDate(1900, 1, 1), QTime(0, 0),
+          QDateTime(QDate(1858, 11, 17), QTime(0, 0)), "ABC", "", "", QByteArray(), false}},
         {3, QVariantList(14)}, // every column NULL
     };
     {
         Transaction tr(conn());
-        Statement ins(tr, "insert into t values (:id, :s, :i, :b, :n, :m, :f, :d, :h, :ts, :c, :v, :tb, :bb, :flag)");
-        const QStringList names = {"s", "i", "b", "n", "m", "f", "d", "h", "ts", "c", "v", "tb", "bb", "flag"};
+        Statement ins(
+            tr, "insert into t values (:id, :s, :i, :b, :n, :m, :f, :d, :h, :ts, :c, :v, :tb, :bb, :flag)");
+        const QStringList names = {"s", "i",  "b", "n", "m",  "f",  "d",
+                                   "h", "ts", "c", "v", "tb", "bb", "flag"};
         for (const Row& r : rows) {
             ins.setParam("ID", r.id);
             for (int k = 0; k < names.size(); ++k)
@@ -221,7 +228,8 @@ TEST_F(Db, ProcedureOutputParametersAndReturning) {
     ddl("create generator g_test");
     {
         Transaction tr(conn());
-        Statement proc(tr, "create procedure sp_next returns (id integer) as begin id = gen_id(g_test, 1); end");
+        Statement proc(tr,
+                       "create procedure sp_next returns (id integer) as begin id = gen_id(g_test, 1); end");
         proc.execute();
         tr.commit();
     }
@@ -241,8 +249,8 @@ TEST_F(Db, ProcedureOutputParametersAndReturning) {
 TEST(ServerMode, SecondInsertOfTheSameKeyIsRefused) {
     if (TestDatabase::serverAddress().isEmpty())
         GTEST_SKIP() << "no loopback Firebird server (run through ./test)";
-    const QString path =
-        QDir(TestDatabase::serverDirectory()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
+    const QString path = QDir(TestDatabase::serverDirectory())
+                             .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
     Connection a(TestDatabase::serverParams(path));
     a.create(8192, false);
     {
@@ -266,7 +274,8 @@ TEST(ServerMode, SecondInsertOfTheSameKeyIsRefused) {
 TEST(ServerMode, WrongPasswordIsRefused) {
     if (TestDatabase::serverAddress().isEmpty())
         GTEST_SKIP() << "no loopback Firebird server (run through ./test)";
-    ConnectionParams p = TestDatabase::serverParams(QDir(TestDatabase::serverDirectory()).filePath("none.fdb"));
+    ConnectionParams p =
+        TestDatabase::serverParams(QDir(TestDatabase::serverDirectory()).filePath("none.fdb"));
     p.password = "wrong";
     Connection c(p);
     const QString msg = failureText([&] { c.open(); });
@@ -288,4 +297,23 @@ TEST_F(Db, CommitAndRollbackTextEndTheTransactionObject) {
     EXPECT_EQ(count.value(0).toLongLong(), 1);
     executeImmediate(tr, "commit");
     EXPECT_FALSE(tr.inTransaction());
+}
+
+// SIGTERM (a logout, a shutdown, kill) reaches the program, which then ends as its user would; left
+// to the database client it would have shut the open connection down under the program.
+TEST_F(Db, ATerminationSignalIsHandedToTheProgramAndTheConnectionStaysUsable) {
+    std::atomic<int> pedidos{0};
+    setTerminationHandler([&] { ++pedidos; });
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (pedidos == 0 && relogio.elapsed() < 10000)
+        QThread::msleep(10);
+    setTerminationHandler({});
+    EXPECT_EQ(pedidos, 1);
+
+    Transaction tr(conn());
+    Statement st(tr, QStringLiteral("select 1 from rdb$database"));
+    st.execute();
+    EXPECT_TRUE(st.fetch());
 }

@@ -326,6 +326,14 @@ void TfrmClassePrincipal::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+void TfrmClassePrincipal::encerraAPedidoDoSistema() {
+    if (m_closing || m_terminate || !fechaFormularios())
+        return;
+    m_closing = true;
+    close();
+    QCoreApplication::quit();
+}
+
 void TfrmClassePrincipal::keyPressEvent(QKeyEvent* event) {
     // Escape leaves the program only from the main window itself, not from a child form.
     const QWidget* focus = QApplication::focusWidget();

@@ -116,6 +116,10 @@ public:
     // Closes the working forms as their users would (a pending change is saved or dropped as the
     // answer says); false when one of them stays open.
     bool fechaFormularios();
+    // The system asked the program to end (a logout, a shutdown, kill): it leaves without asking
+    // "Sair do Sistema", the working forms closing as their users would; a form kept open (Cancel
+    // to its pending change) keeps the program running.
+    void encerraAPedidoDoSistema();
     // The end of the session: the working forms go (before the data modules whose datasets they
     // use), then the shared transaction commits.
     void encerraFormularios();
