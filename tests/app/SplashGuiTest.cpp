@@ -15,8 +15,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -102,4 +105,36 @@ TEST_F(SplashGuiTest, AMissingSettingsFileEndsWithTheServerMessage) {
                                    "Dados do arquivo de inicialização incorreto ou servidor inativo...")});
     // The program-named INI keeps what it had.
     EXPECT_EQ(SettingsChain::readServerSettingsPath(SettingsChain::programIniPath(program)), gone);
+}
+
+// A server that takes the connection and never answers: Sair ends the login at once, and the
+// attempt failing afterwards says nothing and is no failed start.
+TEST_F(SplashGuiTest, SairWhileTheServerDoesNotAnswerEndsQuietly) {
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    SettingsChain::ServerSettings settings;
+    settings.servidor = QStringLiteral("127.0.0.1/%1").arg(mudo.serverPort());
+    settings.path = QStringLiteral("/srv/");
+    settings.name = QStringLiteral("velmora.fdb");
+    settings.usuario = QStringLiteral("SYSDBA");
+    const QString ini = QDir(workstation.path()).filePath("mudo.ini");
+    ASSERT_TRUE(SettingsChain::writeServerSettings(ini, settings));
+    pointProgramAt(ini);
+
+    TfrmSplash splash;
+    splash.setProgramFile(program);
+    bool verificouVersao = false;
+    splash.VerificaAtualizacao = [&](TfrmSplash&) { verificouVersao = true; };
+    QTimer::singleShot(300, &splash, [&] { splash.requestTermination(); });
+    // Then the server goes away, so that the attempt ends now rather than at its timeout.
+    QTimer::singleShot(600, &mudo, [&] {
+        while (QTcpSocket* s = mudo.nextPendingConnection())
+            s->abort();
+        mudo.close();
+    });
+    splash.FormShow();
+    EXPECT_TRUE(splash.terminationRequested());
+    EXPECT_NE(splash.erroconexao, 10);
+    EXPECT_FALSE(verificouVersao); // it would reach for the server again
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

@@ -140,7 +140,8 @@ void TfrmSplash::FormShow() {
         move(x(), y() - 70);
         setStatus(QStringLiteral("Identificação do Usuário para Entrar no Sistema"));
     }
-    if (VerificaAtualizacao)
+    // Not after Sair: the check would reach for the server once more.
+    if (VerificaAtualizacao && !m_terminate)
         VerificaAtualizacao(*this);
 }
 
@@ -218,6 +219,9 @@ void TfrmSplash::ConectaBanco() {
         m_sb->setFixedHeight(19);
     } catch (const std::exception&) {
         QApplication::restoreOverrideCursor();
+        // Sair while the server was being reached: the attempt's end is no news to the user.
+        if (m_terminate)
+            return;
         erroconexao = 10;
         Dialogs::instance().error(
             QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
