@@ -122,7 +122,7 @@ void fill(const ConnectionParams& params, const DatabaseSetupOptions& options, D
     tr.commit();
     // The readings, closings and billings commit as the program's own processes do; the file is
     // still under its temporary name, so a failure leaves nothing.
-    if (options.demo)
+    if (options.demo && options.demoOptions.months >= 0)
         fillDemoHistory(c, options.demoOptions);
 }
 

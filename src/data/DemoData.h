@@ -20,7 +20,8 @@ struct DemoOptions {
     QDate today;
     int customers = 60;
     int machines = 300;
-    // Months of readings closed and billed before the open one (see fillDemoHistory).
+    // Months of readings closed and billed before the open one (see fillDemoHistory); negative:
+    // the registers only, no readings or requisitions at all.
     int months = 12;
 };
 
