@@ -185,19 +185,20 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
         while (sv.fetch())
             servicos[sv.asInt64(0)].insert(sv.asString(1).trimmed(), sv.asInt64(2));
         sv.close();
-        QHash<qint64, QList<qint64>> sedes, setores;
-        Statement se(t, QStringLiteral("select id_pessoa, id_end_pessoa from cad_end_pessoa "
-                                       "where st_instala = 'S' order by id_pessoa, id_end_pessoa"));
-        se.execute();
-        while (se.fetch())
-            sedes[se.asInt64(0)] << se.asInt64(1);
-        se.close();
-        Statement sc(t, QStringLiteral("select id_pessoa, id_setor_pessoa from cad_setor_pessoa order by "
-                                       "id_pessoa, id_setor_pessoa"));
-        sc.execute();
-        while (sc.fetch())
-            setores[sc.asInt64(0)] << sc.asInt64(1);
-        sc.close();
+        // Each customer's keys of a kind, in key order.
+        const auto porCliente = [&t](const char* sql) {
+            QHash<qint64, QList<qint64>> chaves;
+            Statement st(t, QString::fromUtf8(sql));
+            st.execute();
+            while (st.fetch())
+                chaves[st.asInt64(0)] << st.asInt64(1);
+            return chaves;
+        };
+        const QHash<qint64, QList<qint64>> sedes =
+            porCliente("select id_pessoa, id_end_pessoa from cad_end_pessoa where st_instala = 'S' "
+                       "order by id_pessoa, id_end_pessoa");
+        const QHash<qint64, QList<qint64>> setores = porCliente(
+            "select id_pessoa, id_setor_pessoa from cad_setor_pessoa order by id_pessoa, id_setor_pessoa");
         Statement cl(t, QStringLiteral("select id_pessoa, coalesce(no_dia_fecha, 30) from cad_pessoa "
                                        "where ct_cliente = 'S' order by id_pessoa"));
         cl.execute();
