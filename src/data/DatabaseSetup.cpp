@@ -1,6 +1,6 @@
 #include "DatabaseSetup.h"
 
-#include "DemoMesAberto.h"
+#include "DemoHistorico.h"
 #include "data/FormCatalogue.h"
 
 #include "PasswordHash.h"
@@ -117,12 +117,13 @@ void fill(const ConnectionParams& params, const DatabaseSetupOptions& options, D
     FormCatalogue::registraFormularios(tr, FormCatalogue::formulariosDoPrograma());
     if (options.demo) {
         result.demoLogins = fillDemoData(tr, options.demoOptions);
-        fillDemoOpenMonth(tr, options.demoOptions.seed,
-                          options.demoOptions.today.isValid() ? options.demoOptions.today
-                                                              : QDate::currentDate());
         grantDemoGroups(tr);
     }
     tr.commit();
+    // The readings, closings and billings commit as the program's own processes do; the file is
+    // still under its temporary name, so a failure leaves nothing.
+    if (options.demo && options.demoOptions.months >= 0)
+        fillDemoHistory(c, options.demoOptions);
 }
 
 } // namespace
@@ -207,6 +208,8 @@ DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
         } catch (const SetupError&) {
             throw;
         } catch (const DatabaseError& e) {
+            throw SetupError(QStringLiteral("Cannot fill %1:\n%2").arg(shown(database), e.message()));
+        } catch (const VelmoraError& e) {
             throw SetupError(QStringLiteral("Cannot fill %1:\n%2").arg(shown(database), e.message()));
         } catch (const std::exception& e) {
             throw SetupError(

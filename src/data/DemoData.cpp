@@ -312,7 +312,8 @@ public:
         for (int i = 0; i < m_opt.customers; ++i)
             customer(i + 1);
         machines();
-        requisitions();
+        technicianHours();
+        contactLog();
         products();
         const QList<DemoLogin> logins = users();
         agenda();
@@ -330,7 +331,7 @@ private:
 
         TableWriter tc(m_tr, "TAB_TP_CONTATO", "ID_TP_CONTATO");
         for (const char* s : {"Telefone", "Visita", "E-mail", "Reunião", "WhatsApp"})
-            tc.insert({{"DS_TP_CONTATO", QString::fromUtf8(s)}});
+            m_contactTypes << tc.insert({{"DS_TP_CONTATO", QString::fromUtf8(s)}});
 
         TableWriter ct(m_tr, "TAB_TP_CONTRATO", "ID_TP_CONTRATO");
         for (const char* s :
@@ -719,42 +720,51 @@ private:
         }
     }
 
-    // Requisitions --------------------------------------------------------------------------------
+    // Technicians' hours ---------------------------------------------------------------------------
 
-    // Some customers are charged technicians' hours (two decimals allowed), and a few requisitions
-    // of the last weeks are still open, so that entry and search have something to show. A random
-    // sequence of its own leaves the rest of the demo as it was.
-    void requisitions() {
+    // Some customers are charged technicians' hours (two decimals allowed). A random sequence of its
+    // own leaves the rest of the demo as it was.
+    void technicianHours() {
         Random rnd(m_opt.seed + 12);
-        TableWriter req(m_tr, "MOV_REQUISICAO", "ID_REQUISICAO");
-        TableWriter lines(m_tr, "MOV_REQUISICAO_SERV", "ID_REQUISICAO_SERV");
-        const QStringList requesters = {"Ana Paula", "Carlos", "Fernanda", "Recepção", "Marcos Vinícius"};
         for (const Customer& c : std::as_const(m_customers)) {
-            int hours = 0;
-            if (rnd.chance(35)) {
-                const qint64 price = kServices[Maintenance].price * rnd.between(90, 110) / 100;
-                hours = m_prices.insert({{"ID_CLIENTE", c.id},
-                                         {"ID_SERVICO", m_serviceIds[Maintenance]},
-                                         {"CD_SERVICO", "MT01"},
-                                         {"NM_SERVICO", QString::fromUtf8("Manutenção (horas)")},
-                                         {"PC_NORMAL", money(price, 4)}});
-            }
-            if (!rnd.chance(40))
+            if (!rnd.chance(35))
                 continue;
-            for (int n = rnd.between(1, 3); n > 0; --n) {
-                const int id = req.insert({{"ID_PESSOA", c.id},
-                                           {"ID_END_PESSOA", rnd.pick(c.sites).id},
-                                           {"ID_SETOR_PESSOA", rnd.pick(c.sectors)},
-                                           {"NM_SOLICITANTE", rnd.pick(requesters)},
-                                           {"DT_REQUISICAO", m_today.addDays(-rnd.between(0, 30))},
-                                           {"NO_REQUISICAO", rnd.digits(6)}});
-                lines.insert({{"ID_REQUISICAO", id},
-                              {"ID_SERVICO_CLI", c.pbService},
-                              {"QT_SERVICO", money(rnd.between(50, 2000) * 100, 2)}});
-                if (hours && rnd.chance(50))
-                    lines.insert({{"ID_REQUISICAO", id},
-                                  {"ID_SERVICO_CLI", hours},
-                                  {"QT_SERVICO", money(rnd.between(2, 16) * 25, 2)}});
+            const qint64 price = kServices[Maintenance].price * rnd.between(90, 110) / 100;
+            m_prices.insert({{"ID_CLIENTE", c.id},
+                             {"ID_SERVICO", m_serviceIds[Maintenance]},
+                             {"CD_SERVICO", "MT01"},
+                             {"NM_SERVICO", QString::fromUtf8("Manutenção (horas)")},
+                             {"PC_NORMAL", money(price, 4)}});
+        }
+    }
+
+    // What the representatives noted of their calls and visits to their customers over the last
+    // year, some with a day to call again.
+    void contactLog() {
+        Random rnd(m_opt.seed + 13);
+        TableWriter log(m_tr, "MOV_CONTATO", "ID_CONTATO");
+        static const char* const reasons[] = {
+            "Apresentação da empresa",
+            "Envio de proposta comercial",
+            "Renovação de contrato",
+            "Visita de relacionamento",
+            "Orçamento de impressão colorida",
+            "Reclamação sobre atendimento técnico",
+            "Negociação de franquia",
+            "Pesquisa de satisfação",
+            "Troca de equipamento",
+            "Cobrança de fatura em atraso",
+        };
+        for (const Customer& c : std::as_const(m_customers)) {
+            for (int n = rnd.between(0, 4); n > 0; --n) {
+                const QDate day = m_today.addDays(-rnd.between(0, 365));
+                log.insert(
+                    {{"ID_PESSOA", c.id},
+                     {"DT_CONTATO", day},
+                     {"TP_PERIODO", rnd.chance(50) ? "M" : "T"},
+                     {"DS_MOTIVO", QString::fromUtf8(reasons[rnd.between(0, int(std::size(reasons)) - 1)])},
+                     {"ID_TP_CONTATO", rnd.pick(m_contactTypes)},
+                     {"DT_AVISAR", rnd.chance(20) ? QVariant(day.addDays(rnd.between(7, 60))) : QVariant()}});
             }
         }
     }
@@ -945,7 +955,8 @@ private:
     TableWriter m_prices{m_tr, "CAD_SERVICO_CLI", "ID_SERVICO_CLI"};
     QList<int> m_cityIds;
     QList<QList<Street>> m_streets;
-    QList<int> m_serviceIds, m_situations, m_contractTypes, m_ownFirms, m_representatives, m_suppliers;
+    QList<int> m_serviceIds, m_situations, m_contractTypes, m_contactTypes, m_ownFirms, m_representatives,
+        m_suppliers;
     int m_nature = 0;
     QSet<QString> m_tradeNames;
     QList<Customer> m_customers;

@@ -1,10 +1,15 @@
 #include "data/DatabaseSetup.h"
 #include "SqlHelpers.h"
 #include "app/Startup.h"
+#include "billing/Competencia.h"
+#include "billing/FaturamentoServicos.h"
+#include "billing/FechamentoRequisicoes.h"
 #include "data/FormCatalogue.h"
 #include "data/IniFile.h"
 #include "data/PasswordHash.h"
 #include "data/SettingsChain.h"
+#include "dialogs/ScriptedDialogs.h"
+#include "equipment/LeituraRules.h"
 #include "framework/UnFuncoes.h"
 #include "support/TestDatabase.h"
 
@@ -13,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -196,6 +204,137 @@ TEST(DemoData, SameSeedSameRegisters) {
     EXPECT_EQ(customers(o), first);
     o.seed += 1;
     EXPECT_NE(customers(o), first);
+}
+
+// The demo's months were made by the program's own rules: every counter reading follows from the one
+// before it (a counter turned over among them) and carries its requisition; each month up to the last
+// cut is closed and billed once per customer, with franchises both exceeded and not reached; what
+// was read since stays open, and the processes close and bill it as the menus would.
+TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
+    QTemporaryDir dir;
+    DatabaseSetupOptions o = quickOptions(dir);
+    o.demo = true;
+    o.demoOptions.customers = 12;
+    o.demoOptions.machines = 50;
+    o.demoOptions.months = 6;
+    const QDate hoje = o.demoOptions.today;
+    const QDate corte = hoje.addMonths(-1); // the last month's closing and billing day
+    createDatabase(o);
+    Connection c(localDatabaseParams(o.databasePath));
+    c.open();
+
+    // Each reading of a counter machine: its counters chain on from the previous one, its produced
+    // quantity allows for a turn-over, and its requisition holds the considered quantity.
+    struct Anterior {
+        qint64 digital = 0, analogico = 0;
+    };
+    std::map<qint64, Anterior> anteriores;
+    int leituras = 0, voltas = 0, semRequisicao = 0, cadeiaQuebrada = 0;
+    {
+        Transaction tr(c);
+        Statement st(tr,
+                     "select l.id_equip, coalesce(l.no_conta_digital, 0), coalesce(l.no_conta_analogico, 0), "
+                     "l.no_anter_digital, l.no_anter_analogico, l.qt_digital, l.qt_analogico, "
+                     "e.id_mod_contrato, l.qt_considerada, "
+                     "(select count(*) from mov_requisicao_serv s join mov_requisicao r "
+                     "   on r.id_requisicao = s.id_requisicao where s.id_requisicao = l.id_requisicao "
+                     "   and s.id_servico_cli = l.id_servico_cli and s.qt_servico = l.qt_considerada "
+                     "   and r.dt_requisicao = l.dt_leitura and r.id_pessoa = l.id_cliente) "
+                     "from mov_equip_leitura l join cad_equip e on e.id_equip = l.id_equip "
+                     "order by l.id_equip, l.dt_leitura");
+        st.execute();
+        while (st.fetch()) {
+            ++leituras;
+            Anterior& a = anteriores[st.asInt64(0)];
+            const qint64 digital = st.asInt64(1), analogico = st.asInt64(2);
+            if (st.asInt64(3) != a.digital || st.asInt64(4) != a.analogico ||
+                st.asInt64(5) != LeituraCalculo::QuantidadeProduzida(digital, a.digital) ||
+                st.asInt64(6) != LeituraCalculo::QuantidadeProduzida(analogico, a.analogico))
+                ++cadeiaQuebrada;
+            if (analogico < a.analogico)
+                ++voltas;
+            const int tipo = int(st.asInt64(7));
+            if ((tipo == 2 || tipo == 3) && st.asInt64(9) != 1)
+                ++semRequisicao;
+            a = {digital, analogico};
+        }
+        st.close();
+        tr.commit();
+    }
+    EXPECT_GT(leituras, 50 * 6);
+    EXPECT_EQ(cadeiaQuebrada, 0);
+    EXPECT_EQ(semRequisicao, 0);
+    EXPECT_GE(voltas, 1);
+
+    // Up to the last cut everything is closed; after it everything is open.
+    const QString dia = corte.toString("yyyy-MM-dd");
+    EXPECT_EQ(
+        count(c, QString("select count(*) from mov_requisicao where dt_requisicao < '%1' and id_resumo_req "
+                         "is null")
+                     .arg(dia)),
+        0);
+    EXPECT_EQ(count(c, QString("select count(*) from mov_requisicao where dt_requisicao >= '%1' and "
+                               "id_resumo_req is not null")
+                           .arg(dia)),
+              0);
+    const qint64 abertas = count(c, "select count(*) from mov_requisicao where id_resumo_req is null");
+    EXPECT_GT(abertas, 50 / 2);
+    EXPECT_GT(count(c, "select count(*) from mov_resumo_fat where id_tp_cob = 2"),
+              0); // franchise not reached
+    EXPECT_GT(count(c, "select count(*) from mov_resumo_fat where id_tp_cob = 3"), 0); // and exceeded
+
+    // Each customer with a counter machine read all along: one invoice per competence, the months
+    // one after the other up to the one its closing day gives the billing date.
+    const auto competencias = [&c] {
+        std::map<qint64, std::pair<int, std::vector<Competencia>>> porCliente;
+        Transaction tr(c);
+        Statement st(
+            tr, "select p.id_pessoa, p.no_dia_fecha, f.no_ano_fec, f.no_mes_fec, count(distinct f.no_fatura) "
+                "from cad_pessoa p join mov_resumo_fat f on f.id_pessoa = p.id_pessoa "
+                "where exists (select 1 from cad_equip e where e.id_cliente = p.id_pessoa and "
+                "e.id_mod_contrato in (2, 3) "
+                "and e.dt_ativacao is null and e.dt_desativacao is null) "
+                "group by 1, 2, 3, 4 order by 1, 3, 4");
+        st.execute();
+        while (st.fetch()) {
+            auto& [diaFecha, meses] = porCliente[st.asInt64(0)];
+            diaFecha = int(st.asInt64(1));
+            meses.push_back({int(st.asInt64(3)), int(st.asInt64(2))});
+            EXPECT_EQ(st.asInt64(4), 1) << st.asInt64(0);
+        }
+        st.close();
+        tr.commit();
+        return porCliente;
+    };
+    const auto conferePeriodos = [&](const QDate& faturamento, int quantos) {
+        const auto porCliente = competencias();
+        EXPECT_GE(porCliente.size(), 5u);
+        for (const auto& [cliente, dados] : porCliente) {
+            const auto& [diaFecha, meses] = dados;
+            ASSERT_EQ(int(meses.size()), quantos) << cliente;
+            EXPECT_EQ(meses.back(), competenciaDoFaturamento(faturamento, diaFecha)) << cliente;
+            for (size_t n = 1; n < meses.size(); ++n)
+                EXPECT_EQ(meses[n], meses[n - 1].seguinte()) << cliente;
+        }
+    };
+    conferePeriodos(corte, 6);
+
+    // The open month goes through the processes as from the menus.
+    ScriptedDialogs dialogs;
+    const ResultadoProcesso fechamento =
+        FechamentoRequisicoes(c, ParametrosFechamento{hoje, 0}, SaidaProcesso{dialogs});
+    EXPECT_EQ(fechamento.situacao, ResultadoProcesso::Concluido) << fechamento.detalhe.toStdString();
+    EXPECT_EQ(count(c, "select count(*) from mov_requisicao where id_resumo_req is null"), 0);
+    const ResultadoProcesso faturamento =
+        FaturamentoServicos(c, ParametrosFaturamento{hoje, 0}, SaidaProcesso{dialogs});
+    EXPECT_EQ(faturamento.situacao, ResultadoProcesso::Concluido) << faturamento.detalhe.toStdString();
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Fechamento realizado com sucesso!", "Faturamento realizado com sucesso!"}));
+    conferePeriodos(hoje, 7);
+    // Only the readings after today's closing day wait for the next month.
+    EXPECT_EQ(count(c, "select count(*) from mov_resumo_req where no_fatura is null and dt_requisicao < '" +
+                           dia + "'"),
+              0);
 }
 
 TEST(DatabaseSetup, RefusesBeforeMakingAnything) {

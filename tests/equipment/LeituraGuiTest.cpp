@@ -15,7 +15,8 @@ namespace {
 
 class LeituraGuiTest : public ProgramaGuiTest {
 protected:
-    static void SetUpTestSuite() { criaBancoDemo(4, 6); }
+    // The registers only: the machines have never been read.
+    static void SetUpTestSuite() { criaBancoDemo(4, 6, -1); }
     static void TearDownTestSuite() { removeBancoDemo(); }
 
     void SetUp() override {

@@ -35,8 +35,9 @@ class ProgramaGuiTest : public ::testing::Test {
 protected:
     static inline QTemporaryDir* pasta = nullptr;
 
-    // From SetUpTestSuite.
-    static void criaBancoDemo(int clientes, int maquinas) {
+    // From SetUpTestSuite. `meses`: months of readings closed and billed before the open one;
+    // negative for the registers only.
+    static void criaBancoDemo(int clientes, int maquinas, int meses = 12) {
         ensureApplication();
         pasta = new QTemporaryDir;
         DatabaseSetupOptions options;
@@ -44,6 +45,7 @@ protected:
         options.demo = true;
         options.demoOptions.customers = clientes;
         options.demoOptions.machines = maquinas;
+        options.demoOptions.months = meses;
         options.programDir = pasta->path();
         options.forcedWrites = false;
         createDatabase(options);

@@ -38,7 +38,9 @@ const QList<AdminCommand>& adminCommands() {
             .name = QStringLiteral("create-db"),
             .arguments = {QStringLiteral("PATH")},
             .options = {{QStringLiteral("demo"), QString(),
-                         QStringLiteral("Fills the registers with demo data.")},
+                         QStringLiteral(
+                             "Fills the registers with demo data and a year of readings, closed and "
+                             "billed month by month, the last month left open.")},
                         {QStringLiteral("customers"), QStringLiteral("N"),
                          QStringLiteral("With --demo: how many demo customers (60 unless given), to try the "
                                         "program at a real company's size.")},
