@@ -2,6 +2,8 @@
 
 #include "dataset/DisplayFormat.h"
 
+#include <algorithm>
+
 TfrmRelatorioResumoProducao::TfrmRelatorioResumoProducao(Transaction& transaction, const QString& nomeSistema)
     : RelatorioLista(transaction, nomeSistema, QStringLiteral("Relatório de Resumo de Produção")) {
     lblCliente = &linhaCabecalho(QString());
@@ -11,7 +13,17 @@ TfrmRelatorioResumoProducao::TfrmRelatorioResumoProducao(Transaction& transactio
         {QStringLiteral("Código"), QStringLiteral("CD_PESSOA"), 22},
         {QStringLiteral("Cliente"), QStringLiteral("NM_PESSOA"), 64},
         {QStringLiteral("Descrição do Serviço"), QStringLiteral("NM_SERVICO"), 54},
-        {QStringLiteral("Qtde"), QStringLiteral("QT_SERVICO"), 22, QStringLiteral("###,##0"), Qt::AlignRight},
+        // Whole units as "###,##0"; a service counted in fractions (hours) keeps its decimals, so that
+        // 2,25 hours do not print as 2 beside their value.
+        {QStringLiteral("Qtde"), QString(), 22, QString(), Qt::AlignRight,
+         [this] {
+             const qint64 decimais = consulta.fieldByName(QStringLiteral("QT_DECIMAIS")).asInt64();
+             return displayformat::formatNumber(
+                 consulta.fieldByName(QStringLiteral("QT_SERVICO")).asDecimal(),
+                 decimais > 0 ? QStringLiteral("###,##0.") +
+                                    QString(static_cast<int>(std::min<qint64>(decimais, 8)), u'0')
+                              : QStringLiteral("###,##0"));
+         }},
         {QStringLiteral("Valor Total"), QString(), 28, QString(), Qt::AlignRight,
          [this] { return displayformat::formatNumber(valorLinha(), QStringLiteral("###,##0.00")); }},
     });
@@ -35,7 +47,8 @@ Decimal TfrmRelatorioResumoProducao::valorLinha() const {
 
 QString TfrmRelatorioResumoProducao::sql(const Filtro& f) {
     QString s =
-        QStringLiteral(" select pe.cd_pessoa, pe.nm_pessoa, ts.nm_servico, mrf.qt_servico, mrf.vl_preco_un"
+        QStringLiteral(" select pe.cd_pessoa, pe.nm_pessoa, ts.nm_servico, mrf.qt_servico, mrf.vl_preco_un,"
+                       " ts.qt_decimais"
                        " from mov_resumo_fat mrf"
                        " inner join cad_pessoa pe on (pe.id_pessoa = mrf.id_pessoa)"
                        " inner join tab_servico ts on (ts.id_servico = mrf.id_servico)"

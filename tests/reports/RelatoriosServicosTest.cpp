@@ -216,6 +216,30 @@ TEST_F(Relatorios, ProductionSummaryByCompetencePeriodWithItsTotal) {
     EXPECT_TRUE(t.contains(QStringLiteral("1.000")) || t.contains(QStringLiteral("500")));
 }
 
+// Technicians' hours are billed in fractions: the quantity keeps the service's decimals.
+TEST_F(Relatorios, ProductionSummaryQuantitiesKeepTheirServicesDecimals) {
+    for (const char* sql :
+         {"insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO, QT_DECIMAIS) values (9, 'HT', "
+          "'Horas Técnicas', 2)",
+          "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+          "PC_NORMAL) values (309, 10, 9, 'HT', 'Horas Técnicas', 80)",
+          "insert into MOV_RESUMO_FAT values (9, 10, 100, 200, '2019-02-21', '2019-03-20', 2019, 2, 309, 9, "
+          "1, "
+          "2.25, 1, 80, null)"}) {
+        Statement st(tr, QString::fromUtf8(sql));
+        st.execute();
+    }
+    TfrmRelatorioResumoProducao r(tr, Sistema);
+    ASSERT_TRUE(r.abre({QDate(2019, 2, 21), QDate(2019, 3, 20), 10, {}}));
+    const QStringList t = r.prepara().allTexts();
+    const int horas = t.indexOf(QString::fromUtf8("Horas Técnicas"));
+    ASSERT_GE(horas, 0);
+    EXPECT_EQ(t.mid(horas + 1, 2), QStringList({"2,25", "180,00"}));
+    const int copias = t.indexOf(QString::fromUtf8("Cópias P&B"));
+    ASSERT_GE(copias, 0);
+    EXPECT_EQ(t.value(copias + 1), QStringLiteral("500")); // whole units as before
+}
+
 TEST_F(Relatorios, FixedValueContractsWithAndWithoutSoftwareRental) {
     TfrmRelatorioContratoFixo r(tr, QDir::tempPath());
     // March 2016 only, all firms: readings of the 1st and of later days alike.
