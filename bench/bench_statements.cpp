@@ -4,9 +4,11 @@
 // Fixture: 2,000 customers (closing days 20 and the month's end; one in ten on an annual contract since
 // January), ten machines each (one with a fixed monthly fee), a reading per machine and month from
 // November of last year to the statement month (260,000 readings), a main e-mail for each customer and
-// for the firm. Measured per run of every customer: the figures alone, the page model (the preview's
-// path), the PDF, the PDF with the ERP invoices, the PDF with the e-mail request; and the annual
-// customers on their own, whose statement also reads the contract's history.
+// for the firm. Measured per run of every customer: the figures alone (a reader per customer, and one
+// reader for the run), the page model (the preview's path), the PDF one customer at a time as the dialog
+// makes it and as the command makes a month of them, the PDF with the ERP invoices, the PDF with the
+// e-mail request; and the annual customers on their own, whose statement also reads the contract's
+// history.
 #include "BenchDatabase.h"
 #include <benchmark/benchmark.h>
 
@@ -231,17 +233,18 @@ void floor(const std::vector<Cliente>& clientes, bool acumulado) {
         tr, QStringLiteral("select setor.nm_setor, equip.cd_equip, equip.no_serie, equip.nm_modelo, "
                            "equip.vl_fixo_mes from cad_equip equip left join cad_setor_pessoa setor "
                            "on (equip.id_setor_pessoa = setor.id_setor_pessoa) where equip.id_cliente = :c "
-                           "and equip.vl_fixo_mes > 0"));
+                           "and equip.id_servico_cli = :s and equip.vl_fixo_mes > 0"));
     Statement le(tr,
                  QStringLiteral("select leit.no_ano_fec, leit.no_mes_fec, setor.nm_setor, equip.cd_equip, "
                                 "equip.no_serie, equip.nm_modelo, leit.dt_leitura, leit.no_anter_digital, "
                                 "leit.no_conta_digital, leit.qt_considerada from mov_equip_leitura leit "
                                 "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
                                 "left join cad_setor_pessoa setor on (leit.id_setor_pessoa = "
-                                "setor.id_setor_pessoa) where leit.id_cliente = :c and leit.dt_leitura "
-                                "between :ini and :fim"));
+                                "setor.id_setor_pessoa) where leit.id_cliente = :c and "
+                                "leit.id_servico_cli = :s and leit.dt_leitura between :ini and :fim"));
     Statement ac(tr, QStringLiteral("select sum(leit.qt_considerada) from mov_equip_leitura leit "
-                                    "where leit.id_cliente = :c and leit.dt_leitura >= :ini"));
+                                    "where leit.id_cliente = :c and leit.id_servico_cli = :s and "
+                                    "leit.dt_leitura >= :ini"));
     qint64 valores = 0;
     const auto le_tudo = [&](Statement& st) {
         st.execute();
@@ -255,14 +258,17 @@ void floor(const std::vector<Cliente>& clientes, bool acumulado) {
         sv.setParam(QStringLiteral("s"), c.idServicoCli);
         le_tudo(sv);
         fx.setParam(QStringLiteral("c"), c.id);
+        fx.setParam(QStringLiteral("s"), c.idServicoCli);
         le_tudo(fx);
         const int fecha = c.id % 2 == 0 ? 20 : 30;
         le.setParam(QStringLiteral("c"), c.id);
+        le.setParam(QStringLiteral("s"), c.idServicoCli);
         le.setParam(QStringLiteral("ini"), diaInicialDemonstrativo(MesDemonstrativo, fecha));
         le.setParam(QStringLiteral("fim"), diaFinalDemonstrativo(MesDemonstrativo, fecha));
         le_tudo(le);
         if (acumulado) {
             ac.setParam(QStringLiteral("c"), c.id);
+            ac.setParam(QStringLiteral("s"), c.idServicoCli);
             ac.setParam(QStringLiteral("ini"), QDate(2026, 1, 1));
             le_tudo(ac);
         }
@@ -275,18 +281,26 @@ ParametrosDemonstrativo parametros(const Cliente& c) {
     return {IdEmpresa, c.id, c.idServicoCli, MesDemonstrativo, MesDemonstrativo};
 }
 
-void figuras(const std::vector<Cliente>& clientes) {
+// The figures of every customer in one transaction: each call on its own (statements prepared per
+// customer), or through one reader for the run.
+void figuras(const std::vector<Cliente>& clientes, bool umaLeitura) {
     Fixture& f = fixture();
     Transaction tr(*f.conn, {"read", "read_committed", "rec_version", "nowait"});
+    LeitorDemonstrativo leitor(tr);
     qint64 n = 0;
     for (const Cliente& c : clientes)
-        n += carregaDemonstrativo(tr, parametros(c)).competencias.size();
+        n += (umaLeitura ? leitor.carrega(parametros(c)) : carregaDemonstrativo(tr, parametros(c)))
+                 .competencias.size();
     tr.commit();
     benchmark::DoNotOptimize(n);
 }
 
-void produz(const std::vector<Cliente>& clientes, SaidaDemonstrativo saida, bool notas) {
+// Each customer's statement as the dialog makes one (produzDemonstrativo) or as the command makes a
+// month of them (one GeradorDemonstrativos for the run).
+void produz(const std::vector<Cliente>& clientes, SaidaDemonstrativo saida, bool notas,
+            bool umaCorrida = true) {
     Fixture& f = fixture();
+    GeradorDemonstrativos gerador(*f.conn);
     PedidoDemonstrativo pedido;
     pedido.saida = saida;
     pedido.gerarNotas = notas;
@@ -295,7 +309,8 @@ void produz(const std::vector<Cliente>& clientes, SaidaDemonstrativo saida, bool
     for (const Cliente& c : clientes) {
         pedido.parametros = parametros(c);
         pedido.arquivoPdf = f.saida.filePath(QStringLiteral("C%1.pdf").arg(c.id));
-        const ResultadoDemonstrativo r = produzDemonstrativo(*f.conn, f.dialogs, pedido);
+        const ResultadoDemonstrativo r =
+            umaCorrida ? gerador.produz(f.dialogs, pedido) : produzDemonstrativo(*f.conn, f.dialogs, pedido);
         if (!r.ok) {
             std::fprintf(stderr, "statement of %d refused: %s\n", c.id, qPrintable(r.mensagem));
             std::abort();
@@ -307,14 +322,22 @@ void BM_Floor(benchmark::State& state) {
     mede(state, "Floor", fixture().clientes, [](const auto& c) { floor(c, false); });
 }
 void BM_Figures(benchmark::State& state) {
-    mede(state, "Figures", fixture().clientes, [](const auto& c) { figuras(c); });
+    mede(state, "Figures", fixture().clientes, [](const auto& c) { figuras(c, false); });
+}
+void BM_FiguresRun(benchmark::State& state) {
+    mede(state, "FiguresRun", fixture().clientes, [](const auto& c) { figuras(c, true); });
 }
 void BM_PageModel(benchmark::State& state) {
     mede(state, "PageModel", fixture().clientes,
          [](const auto& c) { produz(c, SaidaDemonstrativo::Visualizar, false); });
 }
 void BM_Pdf(benchmark::State& state) {
-    mede(state, "Pdf", fixture().clientes, [](const auto& c) { produz(c, SaidaDemonstrativo::Pdf, false); });
+    mede(state, "Pdf", fixture().clientes,
+         [](const auto& c) { produz(c, SaidaDemonstrativo::Pdf, false, false); });
+}
+void BM_PdfRun(benchmark::State& state) {
+    mede(state, "PdfRun", fixture().clientes,
+         [](const auto& c) { produz(c, SaidaDemonstrativo::Pdf, false); });
 }
 void BM_PdfInvoices(benchmark::State& state) {
     mede(state, "PdfInvoices", fixture().clientes,
@@ -328,7 +351,7 @@ void BM_FloorAnnual(benchmark::State& state) {
     mede(state, "FloorAnnual", fixture().anuais(), [](const auto& c) { floor(c, true); });
 }
 void BM_FiguresAnnual(benchmark::State& state) {
-    mede(state, "FiguresAnnual", fixture().anuais(), [](const auto& c) { figuras(c); });
+    mede(state, "FiguresAnnual", fixture().anuais(), [](const auto& c) { figuras(c, true); });
 }
 void BM_PdfAnnual(benchmark::State& state) {
     mede(state, "PdfAnnual", fixture().anuais(),
@@ -339,8 +362,10 @@ void BM_PdfAnnual(benchmark::State& state) {
 
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_FiguresRun)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_PageModel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_PdfRun)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_PdfInvoices)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_Email)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_FloorAnnual)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
@@ -368,7 +393,8 @@ int main(int argc, char** argv) {
             std::printf("  ratio %6.1f", p->second.cpu / f->second.cpu);
         std::printf("\n");
     };
-    for (const char* n : {"Floor", "Figures", "PageModel", "Pdf", "PdfInvoices", "Email"})
+    for (const char* n :
+         {"Floor", "Figures", "FiguresRun", "PageModel", "Pdf", "PdfRun", "PdfInvoices", "Email"})
         linha(n, "Floor");
     for (const char* n : {"FloorAnnual", "FiguresAnnual", "PdfAnnual"})
         linha(n, "FloorAnnual");
