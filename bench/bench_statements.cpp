@@ -38,13 +38,11 @@ constexpr int MaquinasPorCliente = 10;
 constexpr int IdEmpresa = 1;
 const QString MesDemonstrativo = QStringLiteral("11/2026");
 
+// A refusal aborts the run (produz checks every result); nothing needs showing.
 class Mudo : public Dialogs {
-public:
-    Answer show(const QString&, const QString& text, Icon, Buttons buttons, Answer defaultButton) override {
-        ultima = text;
+    Answer show(const QString&, const QString&, Icon, Buttons buttons, Answer defaultButton) override {
         return effectiveDefault(buttons, defaultButton);
     }
-    QString ultima;
 };
 
 struct Cliente {
