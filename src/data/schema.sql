@@ -827,6 +827,16 @@ CREATE INDEX MOV_RESUMO_FAT_COMPETENCIA ON MOV_RESUMO_FAT (NO_ANO_FEC, NO_MES_FE
 CREATE INDEX MOV_EQUIP_LEITURA_EQUIP ON MOV_EQUIP_LEITURA (ID_EQUIP, DT_LEITURA);
 CREATE DESCENDING INDEX MOV_EQUIP_LEITURA_EQUIP_DESC ON MOV_EQUIP_LEITURA (ID_EQUIP, DT_LEITURA);
 
+-- The meter statements, per customer: its readings of a service over the period (and, for annual
+-- contracts, since the contract start), its fixed-fee machines in code order, the first main e-mail
+-- of a person. Without them each customer reads its whole history, or walks the table's key order.
+CREATE INDEX MOV_EQUIP_LEITURA_CLIENTE ON MOV_EQUIP_LEITURA (ID_CLIENTE, ID_SERVICO_CLI, DT_LEITURA);
+CREATE INDEX CAD_EQUIP_CLIENTE ON CAD_EQUIP (ID_CLIENTE, CD_EQUIP);
+CREATE INDEX CAD_CONTATO_PESSOA_PESSOA ON CAD_CONTATO_PESSOA (ID_PESSOA, ID_CONTATO_PESSOA);
+-- The month's statements list the customers of a service code in code order: knowing how selective
+-- the code is, the optimizer reads them by their code index instead of the whole price table and a sort.
+CREATE INDEX CAD_SERVICO_CLI_CD_SERVICO ON CAD_SERVICO_CLI (CD_SERVICO);
+
 -- The error window shows a duplicate as the index name without its last five characters, "_"
 -- read as a space: CODIGO_DO_EQUIPAMENTO_UNQ1 -> "CODIGO DO EQUIPAMENTO já cadastrado!". So each
 -- name is the description of its fields plus a five-character suffix. Codes are how users pick a

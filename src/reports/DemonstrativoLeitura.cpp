@@ -75,14 +75,65 @@ DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contr
     return {0, doMes, 0};
 }
 
+// The statements of one statement, prepared at their first use and reused for every customer after.
+struct LeitorDemonstrativo::Consultas {
+    explicit Consultas(Transaction& tr)
+        : cliente(tr,
+                  QStringLiteral("select pe.cd_pessoa, pe.nm_pesquisa, pe.ds_vencto_fatura, pe.tp_contrato, "
+                                 "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
+                                 "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id")),
+          servico(tr, QStringLiteral(
+                          "select nm_servico, qt_franquia, pc_normal, pc_excedente from cad_servico_cli "
+                          "where id_servico_cli = :s and id_cliente = :c")),
+          empresa(tr, QStringLiteral("select nm_pesquisa from cad_pessoa where id_pessoa = :id")),
+          parametro(tr, QStringLiteral("select first 1 nm_empresa, logo_empresa from tab_parametro")),
+          fixos(tr,
+                QStringLiteral(
+                    "select setor.nm_setor, equip.cd_equip, equip.no_serie, equip.nm_modelo, "
+                    "equip.vl_fixo_mes from cad_equip equip "
+                    "left join cad_setor_pessoa setor on (equip.id_setor_pessoa = setor.id_setor_pessoa) "
+                    "where equip.vl_fixo_mes > 0 and equip.id_cliente = :c and equip.id_nossa_empresa = :e "
+                    "and equip.id_servico_cli = :s order by equip.cd_equip")),
+          leituras(tr,
+                   QStringLiteral(
+                       "select leit.no_ano_fec, leit.no_mes_fec, setor.nm_setor, equip.cd_equip, "
+                       "equip.no_serie, equip.nm_modelo, leit.dt_leitura, "
+                       "(case equip.id_mod_contrato when 2 then leit.no_anter_digital "
+                       "when 3 then leit.no_anter_analogico end), "
+                       "(case equip.id_mod_contrato when 2 then leit.no_conta_digital "
+                       "when 3 then leit.no_conta_analogico end), leit.qt_considerada "
+                       "from mov_equip_leitura leit "
+                       "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
+                       "left join cad_setor_pessoa setor on (leit.id_setor_pessoa = setor.id_setor_pessoa) "
+                       "where leit.id_cliente = :c and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim "
+                       "and equip.id_nossa_empresa = :e and leit.id_servico_cli = :s "
+                       "order by leit.no_ano_fec, leit.no_mes_fec, equip.cd_equip, leit.dt_leitura, "
+                       "leit.id_equip_leitura")),
+          acumuladas(tr,
+                     QStringLiteral("select leit.no_ano_fec, leit.no_mes_fec, sum(leit.qt_considerada) "
+                                    "from mov_equip_leitura leit "
+                                    "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
+                                    "inner join cad_pessoa pe on (pe.id_pessoa = leit.id_cliente) "
+                                    "where leit.id_cliente = :c and leit.dt_leitura >= pe.dt_ini_contrato "
+                                    "and leit.id_servico_cli = :s and equip.id_nossa_empresa = :e "
+                                    "group by leit.no_ano_fec, leit.no_mes_fec")) {}
+
+    Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas;
+};
+
+LeitorDemonstrativo::LeitorDemonstrativo(Transaction& tr) : m_consultas(std::make_unique<Consultas>(tr)) {}
+
+LeitorDemonstrativo::~LeitorDemonstrativo() = default;
+
 Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativo& p) {
+    return LeitorDemonstrativo(tr).carrega(p);
+}
+
+Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
     Demonstrativo d;
     Decimal locacao;
     {
-        Statement st(
-            tr, QStringLiteral("select pe.cd_pessoa, pe.nm_pesquisa, pe.ds_vencto_fatura, pe.tp_contrato, "
-                               "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
-                               "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id"));
+        Statement& st = m_consultas->cliente;
         st.setParam(QStringLiteral("id"), p.idCliente);
         st.execute();
         if (!st.fetch())
@@ -108,9 +159,7 @@ Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativ
 
         qint64 franquia = 0;
         Decimal precoNormal, precoExcedente;
-        Statement sv(
-            tr, QStringLiteral("select nm_servico, qt_franquia, pc_normal, pc_excedente from cad_servico_cli "
-                               "where id_servico_cli = :s and id_cliente = :c"));
+        Statement& sv = m_consultas->servico;
         sv.setParam(QStringLiteral("s"), p.idServicoCli);
         sv.setParam(QStringLiteral("c"), p.idCliente);
         sv.execute();
@@ -123,14 +172,14 @@ Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativ
         sv.close();
 
         QString nossaEmpresa;
-        Statement em(tr, QStringLiteral("select nm_pesquisa from cad_pessoa where id_pessoa = :id"));
+        Statement& em = m_consultas->empresa;
         em.setParam(QStringLiteral("id"), p.idEmpresa);
         em.execute();
         if (em.fetch())
             nossaEmpresa = texto(em, 0);
         em.close();
 
-        Statement par(tr, QStringLiteral("select first 1 nm_empresa, logo_empresa from tab_parametro"));
+        Statement& par = m_consultas->parametro;
         par.execute();
         if (par.fetch()) {
             d.nmEmpresaParametro = texto(par, 0);
@@ -141,13 +190,7 @@ Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativ
         // The fixed fees do not depend on the competence: every competence lists them all.
         QList<LinhaValorFixo> fixos;
         Decimal totalFixo;
-        Statement fx(
-            tr, QStringLiteral(
-                    "select setor.nm_setor, equip.cd_equip, equip.no_serie, equip.nm_modelo, "
-                    "equip.vl_fixo_mes from cad_equip equip "
-                    "left join cad_setor_pessoa setor on (equip.id_setor_pessoa = setor.id_setor_pessoa) "
-                    "where equip.vl_fixo_mes > 0 and equip.id_cliente = :c and equip.id_nossa_empresa = :e "
-                    "and equip.id_servico_cli = :s order by equip.cd_equip"));
+        Statement& fx = m_consultas->fixos;
         fx.setParam(QStringLiteral("c"), p.idCliente);
         fx.setParam(QStringLiteral("e"), p.idEmpresa);
         fx.setParam(QStringLiteral("s"), p.idServicoCli);
@@ -161,21 +204,7 @@ Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativ
 
         // Readings are the customer's through the reading itself: a machine moved since keeps its
         // past readings on the old customer's statement.
-        Statement le(tr,
-                     QStringLiteral(
-                         "select leit.no_ano_fec, leit.no_mes_fec, setor.nm_setor, equip.cd_equip, "
-                         "equip.no_serie, equip.nm_modelo, leit.dt_leitura, "
-                         "(case equip.id_mod_contrato when 2 then leit.no_anter_digital "
-                         "when 3 then leit.no_anter_analogico end), "
-                         "(case equip.id_mod_contrato when 2 then leit.no_conta_digital "
-                         "when 3 then leit.no_conta_analogico end), leit.qt_considerada "
-                         "from mov_equip_leitura leit "
-                         "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
-                         "left join cad_setor_pessoa setor on (leit.id_setor_pessoa = setor.id_setor_pessoa) "
-                         "where leit.id_cliente = :c and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim "
-                         "and equip.id_nossa_empresa = :e and leit.id_servico_cli = :s "
-                         "order by leit.no_ano_fec, leit.no_mes_fec, equip.cd_equip, leit.dt_leitura, "
-                         "leit.id_equip_leitura"));
+        Statement& le = m_consultas->leituras;
         le.setParam(QStringLiteral("c"), p.idCliente);
         le.setParam(QStringLiteral("ini"), d.periodo.inicial);
         le.setParam(QStringLiteral("fim"), d.periodo.final);
@@ -221,14 +250,7 @@ Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativ
     // Annual contracts: copies accumulated since the contract start, per competence, read once.
     std::map<std::pair<int, int>, qint64> porCompetencia;
     if (d.anual() && !d.competencias.isEmpty()) {
-        Statement ac(tr,
-                     QStringLiteral("select leit.no_ano_fec, leit.no_mes_fec, sum(leit.qt_considerada) "
-                                    "from mov_equip_leitura leit "
-                                    "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
-                                    "inner join cad_pessoa pe on (pe.id_pessoa = leit.id_cliente) "
-                                    "where leit.id_cliente = :c and leit.dt_leitura >= pe.dt_ini_contrato "
-                                    "and leit.id_servico_cli = :s and equip.id_nossa_empresa = :e "
-                                    "group by leit.no_ano_fec, leit.no_mes_fec"));
+        Statement& ac = m_consultas->acumuladas;
         ac.setParam(QStringLiteral("c"), p.idCliente);
         ac.setParam(QStringLiteral("s"), p.idServicoCli);
         ac.setParam(QStringLiteral("e"), p.idEmpresa);

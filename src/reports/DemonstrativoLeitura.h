@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class Transaction;
@@ -109,3 +110,20 @@ DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contr
 // readings taken by the customer they were saved for. The customer's contract type chooses the
 // monthly or the annual figures. Throws VelmoraError when the customer or the service is unknown.
 Demonstrativo carregaDemonstrativo(Transaction& tr, const ParametrosDemonstrativo& parametros);
+
+// carregaDemonstrativo for a run of many customers: its statements are prepared once, at their first
+// use, and reused for every customer after. `tr` may be committed and started again between
+// customers; it must outlive the reader.
+class LeitorDemonstrativo {
+public:
+    explicit LeitorDemonstrativo(Transaction& tr);
+    ~LeitorDemonstrativo();
+    LeitorDemonstrativo(const LeitorDemonstrativo&) = delete;
+    LeitorDemonstrativo& operator=(const LeitorDemonstrativo&) = delete;
+
+    Demonstrativo carrega(const ParametrosDemonstrativo& parametros);
+
+private:
+    struct Consultas;
+    std::unique_ptr<Consultas> m_consultas;
+};

@@ -42,10 +42,7 @@ ResultadoDemonstrativo recusa(Dialogs& dialogs, const QString& mensagem) {
 }
 
 // The first main e-mail of a person; empty when none.
-QString emailPrincipal(Transaction& tr, int idPessoa) {
-    Statement st(tr,
-                 QStringLiteral("select ccp.nm_e_mail from cad_contato_pessoa ccp where ccp.id_pessoa = :id "
-                                "and ccp.st_email_principal = 'S' order by ccp.id_contato_pessoa"));
+QString emailPrincipal(Statement& st, int idPessoa) {
     st.setParam(QStringLiteral("id"), idPessoa);
     st.execute();
     const QString email = st.fetch() && !st.isNull(0) ? st.asString(0).trimmed() : QString();
@@ -56,6 +53,25 @@ QString emailPrincipal(Transaction& tr, int idPessoa) {
 bool criaPasta(const QString& caminho) {
     return QDir().mkpath(caminho) && QFileInfo(caminho).isDir();
 }
+
+// A customer refused or failed half-way leaves nothing open for the next one.
+class Desfaz {
+public:
+    explicit Desfaz(Transaction& tr) : m_tr(tr) {}
+    ~Desfaz() {
+        if (m_tr.inTransaction()) {
+            try {
+                m_tr.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Desfaz(const Desfaz&) = delete;
+    Desfaz& operator=(const Desfaz&) = delete;
+
+private:
+    Transaction& m_tr;
+};
 
 } // namespace
 
@@ -90,8 +106,36 @@ bool gravaPedidoEmail(const QString& arquivo, const QString& de, const QString& 
     return false;
 }
 
+struct GeradorDemonstrativos::Consultas {
+    explicit Consultas(Connection& c)
+        : connection(c), tr(c),
+          cliente(tr,
+                  QStringLiteral("select no_dia_fecha, tp_contrato from cad_pessoa where id_pessoa = :id")),
+          leitor(tr), leitura(c, {"read", "read_committed", "rec_version", "nowait"}),
+          email(leitura,
+                QStringLiteral("select ccp.nm_e_mail from cad_contato_pessoa ccp where ccp.id_pessoa = :id "
+                               "and ccp.st_email_principal = 'S' order by ccp.id_contato_pessoa")) {}
+
+    Connection& connection;
+    Transaction tr;
+    Statement cliente;
+    LeitorDemonstrativo leitor;
+    Transaction leitura;
+    Statement email;
+};
+
+GeradorDemonstrativos::GeradorDemonstrativos(Connection& connection)
+    : m_consultas(std::make_unique<Consultas>(connection)) {}
+
+GeradorDemonstrativos::~GeradorDemonstrativos() = default;
+
 ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dialogs,
                                            const PedidoDemonstrativo& pedido) {
+    return GeradorDemonstrativos(connection).produz(dialogs, pedido);
+}
+
+ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const PedidoDemonstrativo& pedido) {
+    Connection& connection = m_consultas->connection;
     const ParametrosDemonstrativo& p = pedido.parametros;
     if (p.idEmpresa <= 0)
         return recusa(dialogs, QStringLiteral("Selecione a Nossa Empresa."));
@@ -100,19 +144,20 @@ ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dial
     if (p.idServicoCli <= 0)
         return recusa(dialogs, QStringLiteral("Selecione um serviço."));
 
-    Transaction tr(connection);
+    Transaction& tr = m_consultas->tr;
+    const Desfaz desfaz(tr);
     tr.start();
     int diaFecha = 0;
     QString tipo;
     {
-        Statement st(
-            tr, QStringLiteral("select no_dia_fecha, tp_contrato from cad_pessoa where id_pessoa = :id"));
+        Statement& st = m_consultas->cliente;
         st.setParam(QStringLiteral("id"), p.idCliente);
         st.execute();
         if (!st.fetch())
             return recusa(dialogs, QStringLiteral("Selecione um cliente."));
         diaFecha = st.isNull(0) ? 0 : static_cast<int>(st.asInt64(0));
         tipo = st.isNull(1) ? QString() : st.asString(1).trimmed();
+        st.close();
     }
     // A month that does not make a day is as good as no month.
     if (!diaInicialDemonstrativo(p.mesInicial, diaFecha).isValid())
@@ -133,7 +178,7 @@ ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dial
         return recusa(dialogs,
                       QStringLiteral("Informe o Tipo de Contrato do Cliente no Cadastro de Cliente."));
 
-    const Demonstrativo d = carregaDemonstrativo(tr, p);
+    const Demonstrativo d = m_consultas->leitor.carrega(p);
     tr.commit();
     if (d.competencias.isEmpty()) {
         ResultadoDemonstrativo r = recusa(dialogs, QStringLiteral("Nenhum registro encontrado !"));
@@ -205,10 +250,11 @@ ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dial
     }
     r.pdf = pdf;
 
-    Transaction leitura(connection, {"read", "read_committed", "rec_version", "nowait"});
+    Transaction& leitura = m_consultas->leitura;
+    const Desfaz desfazLeitura(leitura);
     leitura.start();
-    const QString deEmpresa = emailPrincipal(leitura, p.idEmpresa);
-    const QString paraCliente = emailPrincipal(leitura, p.idCliente);
+    const QString deEmpresa = emailPrincipal(m_consultas->email, p.idEmpresa);
+    const QString paraCliente = emailPrincipal(m_consultas->email, p.idCliente);
     leitura.commit();
     if (paraCliente.isEmpty()) {
         r.mensagem =

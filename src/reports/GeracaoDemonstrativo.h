@@ -36,6 +36,23 @@ struct ResultadoDemonstrativo {
 ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dialogs,
                                            const PedidoDemonstrativo& pedido);
 
+// produzDemonstrativo for a run of many customers (a month's statements): the statements of the
+// checks, the figures and the e-mail addresses are prepared once and reused for every customer. Each
+// customer is still a run of its own, exactly as produzDemonstrativo makes it.
+class GeradorDemonstrativos {
+public:
+    explicit GeradorDemonstrativos(Connection& connection);
+    ~GeradorDemonstrativos();
+    GeradorDemonstrativos(const GeradorDemonstrativos&) = delete;
+    GeradorDemonstrativos& operator=(const GeradorDemonstrativos&) = delete;
+
+    ResultadoDemonstrativo produz(Dialogs& dialogs, const PedidoDemonstrativo& pedido);
+
+private:
+    struct Consultas;
+    std::unique_ptr<Consultas> m_consultas;
+};
+
 // A customer name made fit for a file name: \ / : * ? " < > | become "-".
 QString nomeDeArquivo(const QString& texto);
 // "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S/A - 21-02-2019 a 20-04-2019".

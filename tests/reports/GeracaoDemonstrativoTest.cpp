@@ -2,6 +2,7 @@
 #include "ReportTestSupport.h"
 
 #include "dialogs/ScriptedDialogs.h"
+#include "framework/VelmoraError.h"
 #include "reports/GeracaoDemonstrativo.h"
 #include "support/TestDatabase.h"
 
@@ -187,6 +188,46 @@ TEST_F(GeracaoDemonstrativoTest, FailedWritesAreErrors) {
     QString erro;
     EXPECT_FALSE(gravaPedidoEmail(saida.filePath("nao/existe/x.cfe"), "a", "b", "c", "d", "e", "f", &erro));
     EXPECT_TRUE(erro.startsWith(u8("Não foi possível gravar o pedido de e-mail"))) << erro.toStdString();
+}
+
+// One generator for a run of customers, as the command makes a month of statements: each customer
+// reads the database as it stands when its turn comes, and a refused or failed one leaves nothing
+// behind for the next.
+TEST_F(GeracaoDemonstrativoTest, ARunOfCustomersGivesWhatEachOneAloneGives) {
+    GeradorDemonstrativos gerador(db.connection());
+    const auto paginas = [](const ResultadoDemonstrativo& r) {
+        QStringList l;
+        for (int i = 0; r.paginas && i < r.paginas->pageCount(); ++i)
+            l << r.paginas->texts(i);
+        return l;
+    };
+    const auto igual = [&](const char* caso) {
+        SCOPED_TRACE(caso);
+        dialogs.clear();
+        const ResultadoDemonstrativo daCorrida = gerador.produz(dialogs, pedido);
+        const QStringList mensagens = dialogs.texts();
+        dialogs.clear();
+        const ResultadoDemonstrativo sozinho = produzDemonstrativo(db.connection(), dialogs, pedido);
+        EXPECT_EQ(daCorrida.ok, sozinho.ok);
+        EXPECT_EQ(daCorrida.mensagem, sozinho.mensagem);
+        EXPECT_EQ(mensagens, dialogs.texts());
+        EXPECT_EQ(paginas(daCorrida), paginas(sozinho));
+        return daCorrida;
+    };
+    const ParametrosDemonstrativo ok = pedido.parametros;
+    EXPECT_TRUE(paginas(igual("first")).contains(u8("269,78")));
+    pedido.parametros.mesFinal = QStringLiteral("13/2019");
+    igual("bad month");
+    pedido.parametros = ok;
+    pedido.parametros.idServicoCli = 7099;
+    EXPECT_THROW(gerador.produz(dialogs, pedido), VelmoraError);
+    pedido.parametros = ok;
+    executa(QStringLiteral("update CAD_PESSOA set VL_LOCACAO_SOFT = 135.50 where ID_PESSOA = 7007"));
+    EXPECT_TRUE(paginas(igual("changed since")).contains(u8("369,78")));
+    pedido.saida = SaidaDemonstrativo::Email;
+    pedido.gerarNotas = true;
+    EXPECT_TRUE(igual("e-mail with invoices").ok);
+    EXPECT_EQ(notas().size(), 4);
 }
 
 TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {

@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+
 namespace {
 
 // Messages are gathered into the summary rather than shown one by one.
@@ -49,14 +53,19 @@ int pessoa(Transaction& tr, const QString& codigo, const char* onde) {
     return st.fetch() ? static_cast<int>(st.asInt64(0)) : 0;
 }
 
-// The customer's price-table line of the service code; 0 when it has none.
+// The customer's price-table line of the service code; 0 when it has none. A code names one line;
+// should an older database hold more, the first is taken. The lowest key is picked here rather than by
+// an "order by", which walked the whole table's key index for one customer.
 int servicoDoCliente(Transaction& tr, int idCliente, const QString& servico) {
     Statement st(tr, QStringLiteral("select id_servico_cli from cad_servico_cli where id_cliente = :c and "
-                                    "cd_servico = :s order by id_servico_cli"));
+                                    "cd_servico = :s"));
     st.setParam(QStringLiteral("c"), idCliente);
     st.setParam(QStringLiteral("s"), servico.trimmed());
     st.execute();
-    return st.fetch() ? static_cast<int>(st.asInt64(0)) : 0;
+    std::optional<int> primeiro;
+    while (st.fetch())
+        primeiro = std::min(primeiro.value_or(INT_MAX), static_cast<int>(st.asInt64(0)));
+    return primeiro.value_or(0);
 }
 
 // Every customer with readings of the firm and service between the widest bounds of the months;
@@ -137,6 +146,8 @@ int statement(const AdminArgs& args) {
         pedido.pastaSaida = ProgramFolders::outputFolder(args.value(QStringLiteral("program-dir")));
     pedido.nomeSistema = QString::fromUtf8("Velmora Serviços de Impressão");
     int escritos = 0, notas = 0;
+    // Statements prepared once for the whole run.
+    GeradorDemonstrativos gerador(connection);
     for (int i = 0; i < clientes.size(); ++i) {
         const Cliente& c = clientes[i];
         args.err() << QStringLiteral("[%1/%2] %3\n").arg(i + 1).arg(clientes.size()).arg(c.codigo);
@@ -149,7 +160,7 @@ int statement(const AdminArgs& args) {
             continue;
         }
         try {
-            r = produzDemonstrativo(connection, dialogs, pedido);
+            r = gerador.produz(dialogs, pedido);
         } catch (const VelmoraError& e) {
             r.mensagem = e.message();
         } catch (const DatabaseError& e) {
