@@ -351,11 +351,15 @@ void VersionCheck::VerificaVersaoBanco(Connection& connection) {
     tr.commit();
 }
 
+QUrl VersionCheck::urlMarcadorVersao(const QString& versao) const {
+    // The version is one path segment whatever it holds.
+    return remoteUrl(QString::fromLatin1(QUrl::toPercentEncoding(versao)) + QStringLiteral(".ERP"));
+}
+
 void VersionCheck::ComparaVersaoEmSegundoPlano(const QString& versao, QObject* context) {
     if (developerMarkerPresent() || !updateCheckActive())
         return;
-    const QString marker = QString::fromLatin1(QUrl::toPercentEncoding(versao)) + QStringLiteral(".ERP");
-    const QUrl endereco = remoteUrl(marker);
+    const QUrl endereco = urlMarcadorVersao(versao);
     if (!endereco.isValid() || endereco.isEmpty())
         return;
     auto* manager = new QNetworkAccessManager(context);
@@ -376,9 +380,7 @@ QString VersionCheck::ComparaVersao(const QString& versao) {
         return QStringLiteral("IGUAL");
     QDir().mkpath(updateDir());
     const QString target = QDir(updateDir()).filePath(QStringLiteral("versao.tmp"));
-    // The version is one path segment whatever it holds.
-    const QString marker = QString::fromLatin1(QUrl::toPercentEncoding(versao)) + QStringLiteral(".ERP");
-    const bool current = BaixaArquivo(remoteUrl(marker), target);
+    const bool current = BaixaArquivo(urlMarcadorVersao(versao), target);
     QFile::remove(target);
     if (current || !m_naoEncontrado)
         return QStringLiteral("IGUAL");

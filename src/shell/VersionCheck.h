@@ -115,6 +115,8 @@ public:
     // The update folder as a directory: a relative one lies in the program folder.
     QString updateDir() const;
     QUrl remoteUrl(const QString& encodedFileName) const;
+    // The marker file whose absence on the server means a newer version than `versao`.
+    QUrl urlMarcadorVersao(const QString& versao) const;
 
 private:
     bool installUpdater();
