@@ -2,7 +2,6 @@
 // statement dialog produces them.
 
 #include "AdminCommand.h"
-#include "billing/Competencia.h"
 
 #include "data/DatabaseSetup.h"
 #include "db/Connection.h"
@@ -37,12 +36,12 @@ struct Cliente {
     int idServicoCli = 0;
 };
 
-Competencia mes(const AdminArgs& args, const QString& option) {
+QString mes(const AdminArgs& args, const QString& option) {
     const QString text = args.value(option).trimmed();
-    const Competencia c = Competencia::deTexto(text);
-    if (!c.valida())
+    const QDate d = QDate::fromString(QStringLiteral("01/") + text, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
         throw UsageError(QStringLiteral("Bad month: %1").arg(text));
-    return c;
+    return d.toString(QStringLiteral("MM/yyyy"));
 }
 
 int pessoa(Transaction& tr, const QString& codigo, const char* onde) {
@@ -71,10 +70,11 @@ int servicoDoCliente(Transaction& tr, int idCliente, const QString& servico) {
 
 // Every customer with readings of the firm and service between the widest bounds of the months;
 // each one's own period is applied by the statement itself.
-QList<Cliente> clientesComLeituras(Transaction& tr, int idEmpresa, const QString& servico,
-                                   const Competencia& de, const Competencia& ate) {
-    const QDate ini = QDate(de.ano, de.mes, 1).addMonths(-1);
-    const QDate fimMes(ate.ano, ate.mes, 1);
+QList<Cliente> clientesComLeituras(Transaction& tr, int idEmpresa, const QString& servico, const QString& de,
+                                   const QString& ate) {
+    const QDate ini =
+        QDate::fromString(QStringLiteral("01/") + de, QStringLiteral("dd/MM/yyyy")).addMonths(-1);
+    const QDate fimMes = QDate::fromString(QStringLiteral("01/") + ate, QStringLiteral("dd/MM/yyyy"));
     const QDate fim(fimMes.year(), fimMes.month(), fimMes.daysInMonth());
     Statement st(
         tr, QStringLiteral(
@@ -109,7 +109,7 @@ int statement(const AdminArgs& args) {
     const QStringList codigos = args.values(QStringLiteral("customer"));
     if (pdf && codigos.size() != 1)
         throw UsageError(QStringLiteral("--pdf writes the statement of one --customer."));
-    const Competencia de = mes(args, QStringLiteral("from")), ate = mes(args, QStringLiteral("to"));
+    const QString de = mes(args, QStringLiteral("from")), ate = mes(args, QStringLiteral("to"));
     const QString servico = args.value(QStringLiteral("service"));
 
     Connection connection(localDatabaseParams(args.argument(0)));
@@ -152,7 +152,7 @@ int statement(const AdminArgs& args) {
         const Cliente& c = clientes[i];
         args.err() << QStringLiteral("[%1/%2] %3\n").arg(i + 1).arg(clientes.size()).arg(c.codigo);
         args.err().flush();
-        pedido.parametros = {idEmpresa, c.id, c.idServicoCli, de.texto(), ate.texto()};
+        pedido.parametros = {idEmpresa, c.id, c.idServicoCli, de, ate};
         ResultadoDemonstrativo r;
         if (c.idServicoCli == 0) {
             recusas << c.codigo + QString::fromUtf8(": o serviço %1 não está na tabela de preços do cliente.")
