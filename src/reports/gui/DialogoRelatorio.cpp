@@ -3,6 +3,7 @@
 #include "app/gui/TfrmSplash.h"
 #include "dialogs/Dialogs.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
+#include "reports/RelatorioServicos.h"
 #include "reports/engine/gui/ReportPreview.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -115,6 +116,17 @@ QLineEdit* DialogoRelatorio::mes(const char* nome) {
     e->setInputMask(QStringLiteral("99/9999; "));
     e->setMaximumWidth(80);
     return e;
+}
+
+bool DialogoRelatorio::validaMes(QLineEdit* campo) {
+    QString m = campo->text();
+    if (!RelatorioServicos::mesAnoValido(m)) {
+        aviso(QStringLiteral("Selecione um mês/ano válido."));
+        campo->setFocus();
+        return false;
+    }
+    campo->setText(m);
+    return true;
 }
 
 QLabel* DialogoRelatorio::rotulo(const QString& texto) {

@@ -51,6 +51,9 @@ protected:
     void periodo(const QString& rotulo, QWidget* inicial, QWidget* final);
     // A month field "MM/YYYY" (blank positions as spaces).
     QLineEdit* mes(const char* nome);
+    // The month field rewritten as "MM/YYYY"; when it is no month, "Selecione um mês/ano válido."
+    // and the focus on it.
+    bool validaMes(QLineEdit* campo);
     // A row: the caption, then the widgets (a text between them is a label).
     void linha(const QString& rotulo, const QList<QWidget*>& widgets);
     QLabel* rotulo(const QString& texto);

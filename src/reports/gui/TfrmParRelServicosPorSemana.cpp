@@ -56,17 +56,6 @@ std::optional<qint64> TfrmParRelServicosPorSemana::cliente() const {
     return chave(dblcNome);
 }
 
-bool TfrmParRelServicosPorSemana::ValidaMesAno() {
-    QString m = meMesAno->text();
-    if (!RelatorioServicos::mesAnoValido(m)) {
-        aviso(QStringLiteral("Selecione um mês/ano válido."));
-        meMesAno->setFocus();
-        return false;
-    }
-    meMesAno->setText(m);
-    return true;
-}
-
 void TfrmParRelServicosPorSemana::meMesAnoExit() {
     calculaPeriodo();
 }
@@ -86,7 +75,7 @@ void TfrmParRelServicosPorSemana::mostraPeriodo(const RelatorioServicos::Periodo
 }
 
 std::optional<qint64> TfrmParRelServicosPorSemana::validaClienteMes() {
-    if (!ValidaMesAno())
+    if (!validaMes(meMesAno))
         return std::nullopt;
     const auto id = cliente();
     if (!id) {
