@@ -83,11 +83,12 @@ DBLookupComboBox* DialogoRelatorio::combo(const char* nome, DataSource* lista, c
     return c;
 }
 
-QDateEdit* DialogoRelatorio::data(const char* nome, const QDate& valor) {
-    auto* d = new QDateEdit(valor, pnlParametros);
+QDateEdit* DialogoRelatorio::data(const char* nome, int dias) {
+    auto* d = new QDateEdit(QDate::currentDate().addDays(dias), pnlParametros);
     d->setObjectName(QLatin1String(nome));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    m_datas.emplace_back(d, dias);
     return d;
 }
 
@@ -143,6 +144,13 @@ void DialogoRelatorio::linha(const QString& r, const QList<QWidget*>& widgets) {
     m_grade->setRowStretch(m_linhas, 0);
     ++m_linhas;
     m_grade->setRowStretch(m_linhas, 1);
+}
+
+void DialogoRelatorio::FormShow() {
+    TfrmParametroRelatorio::FormShow();
+    const QDate hoje = QDate::currentDate();
+    for (const auto& [d, dias] : m_datas)
+        d->setDate(hoje.addDays(dias));
 }
 
 void DialogoRelatorio::FormActivate() {

@@ -43,7 +43,8 @@ protected:
     DataSource* lista(const QString& sql);
     DBLookupComboBox* combo(const char* nome, DataSource* lista, const QString& chave, const QString& exibe,
                             const QString& vazio);
-    QDateEdit* data(const char* nome, const QDate& valor = QDate::currentDate());
+    // A date edit on today plus `dias`, put back there each time the dialog is shown.
+    QDateEdit* data(const char* nome, int dias = 0);
     // The lists most reports offer: representatives and customers ("<Todos>" for all).
     DBLookupComboBox* comboRepresentante(const char* nome);
     DBLookupComboBox* comboCliente(const char* nome);
@@ -58,11 +59,13 @@ protected:
     void linha(const QString& rotulo, const QList<QWidget*>& widgets);
     QLabel* rotulo(const QString& texto);
 
+    void FormShow() override;
     void FormActivate() override;
 
     QGridLayout* m_grade;
 
 private:
     std::vector<std::unique_ptr<Dataset>> m_listas;
+    std::vector<std::pair<QDateEdit*, int>> m_datas;
     int m_linhas = 0;
 };
