@@ -92,6 +92,11 @@ QDateEdit* DialogoRelatorio::data(const char* nome, int dias) {
     return d;
 }
 
+void DialogoRelatorio::emPar(DBLookupComboBox* a, DBLookupComboBox* b) {
+    connect(a, &DBLookupComboBox::changed, this, [a, b] { b->setValue(a->value()); });
+    connect(b, &DBLookupComboBox::changed, this, [a, b] { a->setValue(b->value()); });
+}
+
 DBLookupComboBox* DialogoRelatorio::comboRepresentante(const char* nome) {
     return combo(
         nome,

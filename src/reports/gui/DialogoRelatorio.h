@@ -45,6 +45,8 @@ protected:
                             const QString& vazio);
     // A date edit on today plus `dias`, put back there each time the dialog is shown.
     QDateEdit* data(const char* nome, int dias = 0);
+    // Two combos over one list (code and name): choosing in either shows the same row in the other.
+    void emPar(DBLookupComboBox* a, DBLookupComboBox* b);
     // The lists most reports offer: representatives and customers ("<Todos>" for all).
     DBLookupComboBox* comboRepresentante(const char* nome);
     DBLookupComboBox* comboCliente(const char* nome);

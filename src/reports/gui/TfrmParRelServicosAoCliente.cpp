@@ -29,10 +29,7 @@ TfrmParRelServicosAoCliente::TfrmParRelServicosAoCliente(TfrmMenuPrincipal& prin
     dblcNomeSetor = combo("dblcNomeSetor", setores, QStringLiteral("ID_SETOR_PESSOA"),
                           QStringLiteral("NM_SETOR"), QStringLiteral("<todos>"));
     linha(QStringLiteral("Setor"), {dblcCodSetor, dblcNomeSetor});
-    connect(dblcCodSetor, &DBLookupComboBox::changed, this,
-            [this] { dblcNomeSetor->setValue(dblcCodSetor->value()); });
-    connect(dblcNomeSetor, &DBLookupComboBox::changed, this,
-            [this] { dblcCodSetor->setValue(dblcNomeSetor->value()); });
+    emPar(dblcCodSetor, dblcNomeSetor);
     // The sites and sectors follow the customer chosen.
     for (DBLookupComboBox* c : {dblcCodigo, dblcNome})
         connect(c, &DBLookupComboBox::changed, this, [this] { reabreSedesSetores(true); });

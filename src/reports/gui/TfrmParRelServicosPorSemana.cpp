@@ -28,15 +28,9 @@ void TfrmParRelServicosPorSemana::montaClienteMes() {
     dblcNome =
         combo("dblcNome", m_clientes, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QString());
     linha(QStringLiteral("Cliente"), {dblcCodigo, dblcNome});
-    // Either combo sets the other to the same customer.
-    connect(dblcCodigo, &DBLookupComboBox::changed, this, [this] {
-        dblcNome->setValue(dblcCodigo->value());
-        calculaPeriodo();
-    });
-    connect(dblcNome, &DBLookupComboBox::changed, this, [this] {
-        dblcCodigo->setValue(dblcNome->value());
-        calculaPeriodo();
-    });
+    emPar(dblcCodigo, dblcNome);
+    for (DBLookupComboBox* c : {dblcCodigo, dblcNome})
+        connect(c, &DBLookupComboBox::changed, this, [this] { calculaPeriodo(); });
     meMesAno = mes("meMesAno");
     deInicial = new QLineEdit(pnlParametros);
     deFinal = new QLineEdit(pnlParametros);
