@@ -195,6 +195,17 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
             layout = std::make_unique<TfrmRelatorioDemonstrativo2>(d, pedido.nomeSistema);
         r.paginas = std::make_shared<report::PageModel>(layout->prepara());
     }
+    // A failure from here on keeps in the result what was already made (pages, invoices, PDF).
+    const auto avisa = [&](const QString& mensagem) {
+        dialogs.warning(mensagem);
+        r.mensagem = mensagem;
+        return r;
+    };
+    const auto falha = [&](const QString& erro) {
+        dialogs.error(erro);
+        r.mensagem = erro;
+        return r;
+    };
 
     // The invoices of the run, once per competence, before anything is shown: a preview that
     // repaints or prints never creates them again.
@@ -218,11 +229,8 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
     }
     if (pedido.saida == SaidaDemonstrativo::Pdf) {
         QString erro;
-        if (!report::PageRenderer(*r.paginas).writePdf(pedido.arquivoPdf, &erro)) {
-            dialogs.error(erro);
-            r.mensagem = erro;
-            return r;
-        }
+        if (!report::PageRenderer(*r.paginas).writePdf(pedido.arquivoPdf, &erro))
+            return falha(erro);
         r.pdf = pedido.arquivoPdf;
         r.ok = true;
         return r;
@@ -234,20 +242,13 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
     const QDir saida(pedido.pastaSaida);
     const QString pastaPdf = saida.filePath(PastaPdf + u'/' + PastaDemonstrativos);
     for (const QString& pasta : {saida.filePath(PastaPdf), pastaPdf})
-        if (!criaPasta(pasta)) {
-            const ResultadoDemonstrativo falha =
-                recusa(dialogs,
-                       QStringLiteral("Não pode ser Criado o Diretório ") + QDir::toNativeSeparators(pasta));
-            r.mensagem = falha.mensagem;
-            return r;
-        }
+        if (!criaPasta(pasta))
+            return avisa(QStringLiteral("Não pode ser Criado o Diretório ") +
+                         QDir::toNativeSeparators(pasta));
     const QString pdf = QDir(pastaPdf).filePath(arquivo + QStringLiteral(".pdf"));
     QString erro;
-    if (!report::PageRenderer(*r.paginas).writePdf(pdf, &erro)) {
-        dialogs.error(erro);
-        r.mensagem = erro;
-        return r;
-    }
+    if (!report::PageRenderer(*r.paginas).writePdf(pdf, &erro))
+        return falha(erro);
     r.pdf = pdf;
 
     Transaction& leitura = m_consultas->leitura;
@@ -256,41 +257,23 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
     const QString deEmpresa = emailPrincipal(m_consultas->email, p.idEmpresa);
     const QString paraCliente = emailPrincipal(m_consultas->email, p.idCliente);
     leitura.commit();
-    if (paraCliente.isEmpty()) {
-        r.mensagem =
-            recusa(dialogs, QStringLiteral("Não foi possível enviar o email para o cliente. Informe o email "
-                                           "principal do cliente no cadastro do cliente."))
-                .mensagem;
-        return r;
-    }
-    if (deEmpresa.isEmpty()) {
-        r.mensagem =
-            recusa(dialogs, QStringLiteral("Não foi possível enviar o email para o cliente. Informe o email "
-                                           "principal da Nossa Empresa no cadastro da Empresa."))
-                .mensagem;
-        return r;
-    }
+    if (paraCliente.isEmpty())
+        return avisa(QStringLiteral("Não foi possível enviar o email para o cliente. Informe o email "
+                                    "principal do cliente no cadastro do cliente."));
+    if (deEmpresa.isEmpty())
+        return avisa(QStringLiteral("Não foi possível enviar o email para o cliente. Informe o email "
+                                    "principal da Nossa Empresa no cadastro da Empresa."));
     const QString caixa = saida.filePath(QStringLiteral("Email/Caixa de Saída"));
-    if (!criaPasta(caixa)) {
-        r.mensagem = recusa(dialogs, QStringLiteral("Não pode ser Criado o Diretório ") +
-                                         QDir::toNativeSeparators(caixa))
-                         .mensagem;
-        return r;
-    }
+    if (!criaPasta(caixa))
+        return avisa(QStringLiteral("Não pode ser Criado o Diretório ") + QDir::toNativeSeparators(caixa));
     // Never a request whose attachment is missing.
-    if (!QFileInfo::exists(pdf)) {
-        r.mensagem = QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(pdf));
-        dialogs.error(r.mensagem);
-        return r;
-    }
+    if (!QFileInfo::exists(pdf))
+        return falha(QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(pdf)));
     const QString cfe = QDir(caixa).filePath(arquivo + QStringLiteral(".cfe"));
     const QString corpo = saida.filePath(QStringLiteral("Email/Demonstrativo de Leitura dos Contadores.txt"));
     if (!gravaPedidoEmail(cfe, deEmpresa, paraCliente, deEmpresa, assunto, QDir::toNativeSeparators(corpo),
-                          QDir::toNativeSeparators(pdf), &erro)) {
-        dialogs.error(erro);
-        r.mensagem = erro;
-        return r;
-    }
+                          QDir::toNativeSeparators(pdf), &erro))
+        return falha(erro);
     r.cfe = cfe;
     r.ok = true;
     return r;

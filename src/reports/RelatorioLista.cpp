@@ -47,12 +47,14 @@ void RelatorioLista::colunas(const QList<Coluna>& colunas) {
     h.height = m_topo;
 }
 
-void RelatorioLista::resumo(std::function<QString(qint64)> texto) {
+void RelatorioLista::resumo(const QString& rotulo, const QString& mascara) {
     report::Band& s = QuickRep1.summary;
     const double w = QuickRep1.printableSize().width();
     s.height = 8;
     s.addLine(0, 1, w, 1);
-    s.addExpression(0, 2.5, w, [this, texto] { return texto(m_contagem->count()); })
+    s.addExpression(
+         0, 2.5, w,
+         [this, rotulo, mascara] { return rotulo + formataContagem(m_contagem->count(), mascara); })
         .setFont(9, true)
         .setName(QStringLiteral("lblResumo"));
 }

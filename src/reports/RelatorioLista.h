@@ -35,15 +35,13 @@ public:
     // A line of the header below the title ("Representante: <Todos>"); returns its label.
     report::Element& linhaCabecalho(const QString& texto);
     void colunas(const QList<Coluna>& colunas);
-    // The summary line: `texto` given the number of rows.
-    void resumo(std::function<QString(qint64 linhas)> texto);
+    // The summary line: `rotulo` and the number of rows as `mascara`.
+    void resumo(const QString& rotulo, const QString& mascara);
 
     // Opens the query; false when it has no rows.
     bool abre();
     // Reads the parameter row (company name and logo) and lays the report out.
     report::PageModel prepara();
-
-    static QString formataContagem(qint64 linhas, const QString& mascara);
 
 protected:
     Transaction& m_transaction;
@@ -51,5 +49,7 @@ protected:
     double m_topo = 0;
 
 private:
+    static QString formataContagem(qint64 linhas, const QString& mascara);
+
     report::Aggregate* m_contagem = nullptr;
 };

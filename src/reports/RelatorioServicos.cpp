@@ -1,17 +1,11 @@
 #include "RelatorioServicos.h"
 
+#include "billing/Competencia.h"
 #include "dataset/MemTable.h"
-#include "framework/UnFuncoes.h"
-
-#include <QRegularExpression>
 
 namespace RelatorioServicos {
 
 namespace {
-
-QDate primeiroDia(const QString& mesAno) {
-    return QDate::fromString(QStringLiteral("01/") + mesAno.trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
 
 const char* const JoinsFat =
     " from mov_resumo_fat fat"
@@ -36,37 +30,25 @@ QString filtroFat(const FiltroAoCliente& f) {
 } // namespace
 
 bool mesAnoValido(QString& mesAno) {
-    const QString t = mesAno.trimmed();
-    // "1/2016" or "13/2016" must not pass through a lenient conversion.
-    static const QRegularExpression forma(QStringLiteral("^\\d{1,2}/\\d{4}$"));
-    if (!forma.match(t).hasMatch())
+    const Competencia mes = Competencia::deTexto(mesAno);
+    if (!mes.valida())
         return false;
-    const QStringList p = t.split(u'/');
-    const QDate d(p[1].toInt(), p[0].toInt(), 1);
-    if (!d.isValid())
-        return false;
-    mesAno = QStringLiteral("%1/%2").arg(d.month(), 2, 10, QChar(u'0')).arg(d.year(), 4, 10, QChar(u'0'));
+    mesAno = mes.texto();
     return true;
 }
 
 Periodo periodoAoCliente(const QString& mesAno, int diaFecha) {
-    QString m = mesAno;
-    if (!mesAnoValido(m))
+    const Competencia mes = Competencia::deTexto(mesAno);
+    if (!mes.valida())
         return {};
-    const QDate primeiro = primeiroDia(m);
-    if (diaFecha == 30)
-        return {primeiro, QDate(primeiro.year(), primeiro.month(), UnFuncoes::DiasDoMes(m))};
-    const QDate anterior = primeiro.addMonths(-1);
-    return {QDate(anterior.year(), anterior.month(), diaFecha + 1),
-            QDate(primeiro.year(), primeiro.month(), diaFecha)};
+    // The competence whose period ends in the chosen month: the month itself for the month's end.
+    const ::Periodo p =
+        periodoDaCompetencia(diaFechamentoEfetivo(diaFecha) == 30 ? mes : mes.anterior(), diaFecha);
+    return {p.inicial, p.final};
 }
 
 Periodo periodoDoMes(const QString& mesAno) {
-    QString m = mesAno;
-    if (!mesAnoValido(m))
-        return {};
-    const QDate primeiro = primeiroDia(m);
-    return {primeiro, QDate(primeiro.year(), primeiro.month(), UnFuncoes::DiasDoMes(m))};
+    return periodoAoCliente(mesAno, 30);
 }
 
 QString sqlServicosAoCliente(const FiltroAoCliente& filtro) {

@@ -22,7 +22,8 @@ struct Periodo {
 };
 
 // The customer report: the period that ends in the chosen month on the customer's closing day
-// (day F + 1 of the month before to day F), or the whole month for closing day 30. Invalid when the
+// (day F + 1 of the month before to day F), or the whole month for the month's end, as the monthly
+// processes count it (periodoDaCompetencia; no closing day means the month's end). Invalid when the
 // month is empty or invalid.
 Periodo periodoAoCliente(const QString& mesAno, int diaFecha);
 // The weekly report: the whole calendar month.

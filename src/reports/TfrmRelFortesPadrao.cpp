@@ -1,8 +1,8 @@
 #include "TfrmRelFortesPadrao.h"
 
 TfrmRelFortesPadrao::TfrmRelFortesPadrao(Transaction& transaction, const QString& nomeSistema)
-    : RLBand1(RLReport1.pageHeader), RLBand3(RLReport1.pageFooter),
-      IBT_PARAMETROS(transaction, QStringLiteral("select * from TAB_PARAMETRO")), m_nomeSistema(nomeSistema) {
+    : RLBand1(RLReport1.pageHeader), RLBand3(RLReport1.pageFooter), m_transaction(transaction),
+      m_nomeSistema(nomeSistema) {
     RLReport1.title = QStringLiteral("Relatório Fortes Padrão");
     // Bottom margin 20 as the base was designed.
     RLReport1.setPage(QPageSize::A4, QPageLayout::Portrait, QMarginsF(10, 10, 10, 20));
@@ -43,20 +43,14 @@ void TfrmRelFortesPadrao::setTitulo(const QString& titulo) {
 }
 
 void TfrmRelFortesPadrao::RLReport1BeforePrint() {
-    IBT_PARAMETROS.close();
-    IBT_PARAMETROS.open();
-    QImage logo;
-    if (!IBT_PARAMETROS.isEmpty())
-        logo.loadFromData(IBT_PARAMETROS.fieldByName(QStringLiteral("LOGO_EMPRESA")).asBytes());
-    RLImage1->image = logo;
+    m_parametros = ParametrosRelatorio::le(m_transaction, m_nomeSistema);
+    RLImage1->image = m_parametros.logo;
     RLReport1.title = RLLabel1->text;
 }
 
 void TfrmRelFortesPadrao::RLBand3BeforePrint() {
-    RLLabel9->text = IBT_PARAMETROS.isEmpty()
-                         ? QString()
-                         : IBT_PARAMETROS.fieldByName(QStringLiteral("NM_EMPRESA")).asString();
-    RLLabel10->text = m_nomeSistema;
+    RLLabel9->text = m_parametros.nomeEmpresa;
+    RLLabel10->text = m_parametros.nomeSistema;
     RLLabel12->text = RLReport1.printTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 

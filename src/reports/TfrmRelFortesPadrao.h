@@ -10,7 +10,7 @@
 //
 // A descendant sets the title (`setTitulo`), adds its data bands to `RLReport1` below the header
 // (fields it adds to the header band go below `AlturaCabecalho`), and calls
-// `prepara()`. Before the report prints the parameter row is read (`IBT_PARAMETROS`) for the
+// `prepara()`. Before the report prints the parameter row is read (ParametrosRelatorio) for the
 // company name and logo; the title becomes the default file name of exports.
 class TfrmRelFortesPadrao {
 public:
@@ -30,7 +30,6 @@ public:
     report::Element* RLLabel10; // system name
     report::Element* RLLabel12; // print date and time
     report::Element* RLSystemInfo1;
-    Dataset IBT_PARAMETROS;
 
     void setTitulo(const QString& titulo);
     // Height of the base's part of the header band; descendants add below it.
@@ -47,5 +46,7 @@ private:
     void RLReport1BeforePrint();
     void RLBand3BeforePrint();
 
+    Transaction& m_transaction;
     QString m_nomeSistema;
+    ParametrosRelatorio m_parametros;
 };

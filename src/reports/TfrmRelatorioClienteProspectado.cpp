@@ -11,9 +11,7 @@ TfrmRelatorioClienteProspectado::TfrmRelatorioClienteProspectado(Transaction& tr
              {QStringLiteral("Situação"), QStringLiteral("DS_ST_CLIENTE"), 36},
              {QStringLiteral("Data Sit."), QStringLiteral("DT_SITUACAO"), 20, data},
              {QStringLiteral("Representante"), QStringLiteral("REPRESENTANTE"), 52}});
-    resumo([](qint64 n) {
-        return QStringLiteral("Quantidade de clientes - ") + formataContagem(n, QStringLiteral("000,000"));
-    });
+    resumo(QStringLiteral("Quantidade de clientes - "), QStringLiteral("000,000"));
 }
 
 QString TfrmRelatorioClienteProspectado::sql(const Filtro& f) {

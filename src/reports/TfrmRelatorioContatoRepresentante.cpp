@@ -12,9 +12,7 @@ TfrmRelatorioContatoRepresentante::TfrmRelatorioContatoRepresentante(Transaction
              {QStringLiteral("Cliente"), QStringLiteral("NM_PESQUISA"), 60},
              {QStringLiteral("Tipo Contato"), QStringLiteral("DS_TP_CONTATO"), 35},
              {QStringLiteral("Motivo"), QStringLiteral("DS_MOTIVO"), 75}});
-    resumo([](qint64 n) {
-        return QStringLiteral("Quantidade de clientes - ") + formataContagem(n, QStringLiteral("000,000"));
-    });
+    resumo(QStringLiteral("Quantidade de clientes - "), QStringLiteral("000,000"));
 }
 
 QString TfrmRelatorioContatoRepresentante::sql(const Filtro& f) {

@@ -13,9 +13,7 @@ TfrmRelatorioContratoConcorrente::TfrmRelatorioContratoConcorrente(Transaction& 
              {QStringLiteral("Cliente"), QStringLiteral("NM_PESQUISA"), 62},
              {QStringLiteral("Fornecedor Atual"), QStringLiteral("FORNECEDOR"), 56},
              {QStringLiteral("Tipo do Contrato"), QStringLiteral("DS_TP_CONTRATO"), 48}});
-    resumo([](qint64 n) {
-        return QStringLiteral("Quantidade de contratos - ") + formataContagem(n, QStringLiteral("000,000"));
-    });
+    resumo(QStringLiteral("Quantidade de contratos - "), QStringLiteral("000,000"));
 }
 
 QString TfrmRelatorioContratoConcorrente::sql(const Filtro& f) {

@@ -131,6 +131,13 @@ report::PageModel TfrmRelatorioDemonstrativo2::prepara() {
 
 void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c, bool primeira) {
     const double w = largura();
+    // The machine's columns, the same in the fixed fees and the readings.
+    const auto equipamento = [](report::Band& b, const auto& l) {
+        celula(b, XSetor, WSetor, l.setor);
+        celula(b, XEquip, WEquip, l.equipamento);
+        celula(b, XSerie, WSerie, l.serie);
+        celula(b, XModelo, WModelo, l.modelo);
+    };
     report::Band& g = faixa(8, QStringLiteral("QRGroup1"));
     g.newPageBefore = !primeira;
     celula(g, 0, 25, QStringLiteral("Competencia:"), false, true, 10);
@@ -151,10 +158,7 @@ void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c,
     fh.addLine(0, 10.5, w, 10.5);
     for (const LinhaValorFixo& l : c.fixos) {
         report::Band& b = faixa(4.5, QStringLiteral("QRSubDetail1"));
-        celula(b, XSetor, WSetor, l.setor);
-        celula(b, XEquip, WEquip, l.equipamento);
-        celula(b, XSerie, WSerie, l.serie);
-        celula(b, XModelo, WModelo, l.modelo);
+        equipamento(b, l);
         celula(b, XQtde, WQtde, valor(l.valor), true);
     }
 
@@ -179,10 +183,7 @@ void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c,
     ff.addLine(0, yTitulos + 5.5, w, yTitulos + 5.5);
     for (const LinhaLeitura& l : c.leituras) {
         report::Band& b = faixa(4.5, QStringLiteral("QRSubDetail2"));
-        celula(b, XSetor, WSetor, l.setor);
-        celula(b, XEquip, WEquip, l.equipamento);
-        celula(b, XSerie, WSerie, l.serie);
-        celula(b, XModelo, WModelo, l.modelo);
+        equipamento(b, l);
         celula(b, XData, WData, data(l.data));
         celula(b, XAnterior, WAnterior, l.anterior ? numero(*l.anterior, Quantidade) : QString(), true);
         celula(b, XAtual, WAtual, l.atual ? numero(*l.atual, Quantidade) : QString(), true);

@@ -1,5 +1,7 @@
 #include "TfrmRelatorioImpressaoEnvelope2Dobras.h"
 
+#include "reports/TfrmRelatorioImpressaoEnvelopeNovo.h"
+
 namespace {
 
 constexpr double Fonte = 10;
@@ -18,16 +20,10 @@ TfrmRelatorioImpressaoEnvelope2Dobras::TfrmRelatorioImpressaoEnvelope2Dobras(con
 
     b.addText(57.8, Topo, QStringLiteral("Destinatário:"), 0, Fonte, true)
         .setName(QStringLiteral("lblLegenda"));
-    const QString linhas[] = {e.nome,
-                              e.temContato() ? QStringLiteral("A/C:") : QString(),
-                              e.linhaLogradouro(),
-                              e.linhaBairro(),
-                              e.linhaCidadeEnvelope(),
-                              e.cep};
-    const char* nomes[] = {"lblNome", "lblAC", "lblLogradouro", "lblBairro", "lblCidade", "lblCEP"};
+    double topos[6];
     for (int i = 0; i < 6; ++i)
-        b.addText(Esquerda, Topo + i * Entrelinha, linhas[i], 0, Fonte).setName(QLatin1String(nomes[i]));
-    b.addText(Esquerda + 8, Topo + Entrelinha, e.contato, 0, Fonte).setName(QStringLiteral("lblContato"));
+        topos[i] = Topo + i * Entrelinha;
+    blocoEnderecoEnvelope(b, e, Esquerda, topos);
     b.addLine(0, 94.8, area.width(), 94.8).setName(QStringLiteral("linDobra"));
     b.addText(Esquerda, 98.3, QStringLiteral("Dobrar aqui"), 0, 8).setName(QStringLiteral("lblDobrar"));
 }

@@ -31,14 +31,18 @@ TfrmRelatorioImpressaoEnvelopeNovo::TfrmRelatorioImpressaoEnvelopeNovo(const End
         .setName(QStringLiteral("lblLegenda"));
     if (imprimeLogo && !logo.isNull())
         b.addImage(QRectF(p.logoEsquerda, p.logoTopo, 48.9, 34.8), logo).setName(QStringLiteral("imgLogo"));
+    blocoEnderecoEnvelope(b, e, p.esquerda, p.linhas);
+}
 
+void blocoEnderecoEnvelope(report::Band& b, const EnderecoImpressao& e, double esquerda,
+                           const double (&topos)[6]) {
     const auto linha = [&](int i, const QString& texto, const char* nome) {
-        b.addText(p.esquerda, p.linhas[i], texto, 0, FonteEnvelope).setName(QLatin1String(nome));
+        b.addText(esquerda, topos[i], texto, 0, FonteEnvelope).setName(QLatin1String(nome));
     };
     linha(0, e.nome, "lblNome");
     // The label goes with a blank contact; the contact itself prints as typed.
     linha(1, e.temContato() ? QStringLiteral("A/C:") : QString(), "lblAC");
-    b.addText(p.esquerda + DistanciaContato, p.linhas[1], e.contato, 0, FonteEnvelope)
+    b.addText(esquerda + DistanciaContato, topos[1], e.contato, 0, FonteEnvelope)
         .setName(QStringLiteral("lblContato"));
     linha(2, e.linhaLogradouro(), "lblLogradouro");
     linha(3, e.linhaBairro(), "lblBairro");

@@ -18,3 +18,9 @@ public:
     static bool modeloLaserjet(int modelo) { return modelo == 1 || modelo == 4; }
     static bool modeloRemetente(int modelo) { return modelo == 3 || modelo == 4; }
 };
+
+// The address block of the envelopes and the folded sheet, in 10 pt at `esquerda`, one line at each
+// of `topos`: name, "A/C:" (only with a contact) with the contact 8 mm further, street, complement
+// and district, city and state, postal code.
+void blocoEnderecoEnvelope(report::Band& band, const EnderecoImpressao& endereco, double esquerda,
+                           const double (&topos)[6]);

@@ -16,9 +16,7 @@ TfrmRelatorioRenovacaoContrato::TfrmRelatorioRenovacaoContrato(Transaction& tran
          {QStringLiteral("Estado"), QStringLiteral("SG_ESTADO"), 14},
          {QStringLiteral("Telefone"), QStringLiteral("NO_FONE"), 35},
          {QStringLiteral("Contato"), QStringLiteral("NM_CONTATO"), 52}});
-    resumo([](qint64 n) {
-        return QStringLiteral("Quantidade de Contratos: ") + formataContagem(n, QStringLiteral("#,##0"));
-    });
+    resumo(QStringLiteral("Quantidade de Contratos: "), QStringLiteral("#,##0"));
 }
 
 void TfrmRelatorioRenovacaoContrato::cabecalho(const QDate& inicial, const QDate& final,

@@ -3,6 +3,7 @@
 #include "app/gui/TfrmSplash.h"
 #include "dialogs/Dialogs.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
+#include "reports/RelatorioServicos.h"
 #include "reports/engine/gui/ReportPreview.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
@@ -82,12 +83,18 @@ DBLookupComboBox* DialogoRelatorio::combo(const char* nome, DataSource* lista, c
     return c;
 }
 
-QDateEdit* DialogoRelatorio::data(const char* nome, const QDate& valor) {
-    auto* d = new QDateEdit(valor, pnlParametros);
+QDateEdit* DialogoRelatorio::data(const char* nome, int dias) {
+    auto* d = new QDateEdit(QDate::currentDate().addDays(dias), pnlParametros);
     d->setObjectName(QLatin1String(nome));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    m_datas.emplace_back(d, dias);
     return d;
+}
+
+void DialogoRelatorio::emPar(DBLookupComboBox* a, DBLookupComboBox* b) {
+    connect(a, &DBLookupComboBox::changed, this, [a, b] { b->setValue(a->value()); });
+    connect(b, &DBLookupComboBox::changed, this, [a, b] { a->setValue(b->value()); });
 }
 
 DBLookupComboBox* DialogoRelatorio::comboRepresentante(const char* nome) {
@@ -117,6 +124,17 @@ QLineEdit* DialogoRelatorio::mes(const char* nome) {
     return e;
 }
 
+bool DialogoRelatorio::validaMes(QLineEdit* campo) {
+    QString m = campo->text();
+    if (!RelatorioServicos::mesAnoValido(m)) {
+        aviso(QStringLiteral("Selecione um mês/ano válido."));
+        campo->setFocus();
+        return false;
+    }
+    campo->setText(m);
+    return true;
+}
+
 QLabel* DialogoRelatorio::rotulo(const QString& texto) {
     return new QLabel(texto, pnlParametros);
 }
@@ -131,6 +149,13 @@ void DialogoRelatorio::linha(const QString& r, const QList<QWidget*>& widgets) {
     m_grade->setRowStretch(m_linhas, 0);
     ++m_linhas;
     m_grade->setRowStretch(m_linhas, 1);
+}
+
+void DialogoRelatorio::FormShow() {
+    TfrmParametroRelatorio::FormShow();
+    const QDate hoje = QDate::currentDate();
+    for (const auto& [d, dias] : m_datas)
+        d->setDate(hoje.addDays(dias));
 }
 
 void DialogoRelatorio::FormActivate() {

@@ -43,7 +43,10 @@ protected:
     DataSource* lista(const QString& sql);
     DBLookupComboBox* combo(const char* nome, DataSource* lista, const QString& chave, const QString& exibe,
                             const QString& vazio);
-    QDateEdit* data(const char* nome, const QDate& valor = QDate::currentDate());
+    // A date edit on today plus `dias`, put back there each time the dialog is shown.
+    QDateEdit* data(const char* nome, int dias = 0);
+    // Two combos over one list (code and name): choosing in either shows the same row in the other.
+    void emPar(DBLookupComboBox* a, DBLookupComboBox* b);
     // The lists most reports offer: representatives and customers ("<Todos>" for all).
     DBLookupComboBox* comboRepresentante(const char* nome);
     DBLookupComboBox* comboCliente(const char* nome);
@@ -51,15 +54,20 @@ protected:
     void periodo(const QString& rotulo, QWidget* inicial, QWidget* final);
     // A month field "MM/YYYY" (blank positions as spaces).
     QLineEdit* mes(const char* nome);
+    // The month field rewritten as "MM/YYYY"; when it is no month, "Selecione um mês/ano válido."
+    // and the focus on it.
+    bool validaMes(QLineEdit* campo);
     // A row: the caption, then the widgets (a text between them is a label).
     void linha(const QString& rotulo, const QList<QWidget*>& widgets);
     QLabel* rotulo(const QString& texto);
 
+    void FormShow() override;
     void FormActivate() override;
 
     QGridLayout* m_grade;
 
 private:
     std::vector<std::unique_ptr<Dataset>> m_listas;
+    std::vector<std::pair<QDateEdit*, int>> m_datas;
     int m_linhas = 0;
 };

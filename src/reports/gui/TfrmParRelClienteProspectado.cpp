@@ -41,8 +41,6 @@ TfrmParRelClienteProspectado::TfrmParRelClienteProspectado(TfrmMenuPrincipal& pr
 
 void TfrmParRelClienteProspectado::FormShow() {
     DialogoRelatorio::FormShow();
-    for (QDateEdit* d : {dt_ini_cadastro, dt_fim_cadastro, dt_ini_situacao, dt_fim_situacao})
-        d->setDate(QDate::currentDate());
     chkDtCadastro->setChecked(true);
     chkDtSituacao->setChecked(false);
     dt_ini_cadastro->setEnabled(true);

@@ -25,12 +25,6 @@ TfrmParRelContatoRepresentante::TfrmParRelContatoRepresentante(TfrmMenuPrincipal
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelContatoRepresentante::btnConfirmarClick);
 }
 
-void TfrmParRelContatoRepresentante::FormShow() {
-    DialogoRelatorio::FormShow();
-    dt_ini_cadastro->setDate(QDate::currentDate());
-    dt_fim_cadastro->setDate(QDate::currentDate());
-}
-
 void TfrmParRelContatoRepresentante::btnConfirmarClick() {
     const auto rep = chave(lkRepresentante);
     TfrmRelatorioContatoRepresentante r(principal().IBTransaction, nomeSistema(),

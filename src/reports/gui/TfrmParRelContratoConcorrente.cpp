@@ -31,12 +31,6 @@ TfrmParRelContratoConcorrente::TfrmParRelContratoConcorrente(TfrmMenuPrincipal& 
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelContratoConcorrente::btnConfirmarClick);
 }
 
-void TfrmParRelContratoConcorrente::FormShow() {
-    DialogoRelatorio::FormShow();
-    dt_ini_cadastro->setDate(QDate::currentDate());
-    dt_fim_cadastro->setDate(QDate::currentDate());
-}
-
 void TfrmParRelContratoConcorrente::btnConfirmarClick() {
     const auto rep = chave(lkRepresentante);
     TfrmRelatorioContratoConcorrente r(principal().IBTransaction, nomeSistema(),

@@ -16,7 +16,4 @@ public:
     QDateEdit* dt_fim_cadastro;
 
     void btnConfirmarClick();
-
-protected:
-    void FormShow() override;
 };

@@ -36,19 +36,11 @@ void TfrmParRelContratoFixo::FormShow() {
 
 void TfrmParRelContratoFixo::btnConfirmarClick() {
     // A month that is no date is refused here rather than failing in a conversion.
-    for (QLineEdit* e : {mskDtIni, mskDtFim}) {
-        QString m = e->text();
-        if (!RelatorioServicos::mesAnoValido(m)) {
-            aviso(QStringLiteral("Selecione um mês/ano válido."));
-            e->setFocus();
+    for (QLineEdit* e : {mskDtIni, mskDtFim})
+        if (!validaMes(e))
             return;
-        }
-        e->setText(m);
-    }
-    const QDate inicial =
-        QDate::fromString(QStringLiteral("01/") + mskDtIni->text(), QStringLiteral("dd/MM/yyyy"));
-    const QDate final =
-        QDate::fromString(QStringLiteral("01/") + mskDtFim->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate inicial = RelatorioServicos::periodoDoMes(mskDtIni->text()).inicial;
+    const QDate final = RelatorioServicos::periodoDoMes(mskDtFim->text()).inicial;
     const TfrmSplash* splash = principal().frmSplash;
     const QString pasta = splash ? QFileInfo(splash->localarquivoiniteste).absolutePath() : QString();
     TfrmRelatorioContratoFixo r(principal().IBTransaction, pasta);

@@ -24,12 +24,6 @@ TfrmParRelResumoProducao::TfrmParRelResumoProducao(TfrmMenuPrincipal& principal)
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmParRelResumoProducao::btnConfirmarClick);
 }
 
-void TfrmParRelResumoProducao::FormShow() {
-    DialogoRelatorio::FormShow();
-    dtInicial->setDate(QDate::currentDate());
-    dtFinal->setDate(QDate::currentDate());
-}
-
 void TfrmParRelResumoProducao::btnConfirmarClick() {
     TfrmRelatorioResumoProducao r(principal().IBTransaction, nomeSistema());
     if (!r.abre({dtInicial->date(), dtFinal->date(), chave(lkCliente), chave(lkServico)})) {

@@ -15,7 +15,4 @@ public:
     DBLookupComboBox* lkServico;
 
     void btnConfirmarClick();
-
-protected:
-    void FormShow() override;
 };

@@ -1,5 +1,6 @@
 #include "reports/gui/TfrmParRelServicosAoCliente.h"
 
+#include "billing/Competencia.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
 #include "reports/RelatorioServicos.h"
 #include "reports/TfrmRelServicosAoCliente.h"
@@ -28,10 +29,7 @@ TfrmParRelServicosAoCliente::TfrmParRelServicosAoCliente(TfrmMenuPrincipal& prin
     dblcNomeSetor = combo("dblcNomeSetor", setores, QStringLiteral("ID_SETOR_PESSOA"),
                           QStringLiteral("NM_SETOR"), QStringLiteral("<todos>"));
     linha(QStringLiteral("Setor"), {dblcCodSetor, dblcNomeSetor});
-    connect(dblcCodSetor, &DBLookupComboBox::changed, this,
-            [this] { dblcNomeSetor->setValue(dblcCodSetor->value()); });
-    connect(dblcNomeSetor, &DBLookupComboBox::changed, this,
-            [this] { dblcCodSetor->setValue(dblcNomeSetor->value()); });
+    emPar(dblcCodSetor, dblcNomeSetor);
     // The sites and sectors follow the customer chosen.
     for (DBLookupComboBox* c : {dblcCodigo, dblcNome})
         connect(c, &DBLookupComboBox::changed, this, [this] { reabreSedesSetores(true); });
@@ -60,13 +58,12 @@ void TfrmParRelServicosAoCliente::reabreSedesSetores(bool outroCliente) {
 }
 
 bool TfrmParRelServicosAoCliente::calculaPeriodo() {
-    int diaFecha = 30;
-    if (const auto id = cliente()) {
-        const QVariant d =
-            m_clientes->dataset()->lookup(QStringLiteral("ID_PESSOA"), *id, QStringLiteral("NO_DIA_FECHA"));
-        if (!d.isNull())
-            diaFecha = d.toInt();
-    }
+    // No customer or no closing day: the core takes 0 as the month's end.
+    int diaFecha = 0;
+    if (const auto id = cliente())
+        diaFecha = m_clientes->dataset()
+                       ->lookup(QStringLiteral("ID_PESSOA"), *id, QStringLiteral("NO_DIA_FECHA"))
+                       .toInt();
     const RelatorioServicos::Periodo p = RelatorioServicos::periodoAoCliente(meMesAno->text(), diaFecha);
     if (!p.valido()) {
         deInicial->clear();
@@ -81,9 +78,9 @@ void TfrmParRelServicosAoCliente::btnConfirmarClick() {
     const auto id = validaClienteMes();
     if (!id)
         return;
-    const QString m = meMesAno->text();
+    const Competencia mes = Competencia::deTexto(meMesAno->text());
     TfrmRelServicosAoCliente r(principal().IBTransaction, nomeSistema());
-    if (!r.abre({*id, m.mid(3, 4).toInt(), m.left(2).toInt(), chave(dblcSede), chave(dblcCodSetor)})) {
+    if (!r.abre({*id, mes.ano, mes.mes, chave(dblcSede), chave(dblcCodSetor)})) {
         aviso(QStringLiteral("Nenhum registro encontrado !"));
         return;
     }

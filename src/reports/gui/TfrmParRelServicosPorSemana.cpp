@@ -28,15 +28,9 @@ void TfrmParRelServicosPorSemana::montaClienteMes() {
     dblcNome =
         combo("dblcNome", m_clientes, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), QString());
     linha(QStringLiteral("Cliente"), {dblcCodigo, dblcNome});
-    // Either combo sets the other to the same customer.
-    connect(dblcCodigo, &DBLookupComboBox::changed, this, [this] {
-        dblcNome->setValue(dblcCodigo->value());
-        calculaPeriodo();
-    });
-    connect(dblcNome, &DBLookupComboBox::changed, this, [this] {
-        dblcCodigo->setValue(dblcNome->value());
-        calculaPeriodo();
-    });
+    emPar(dblcCodigo, dblcNome);
+    for (DBLookupComboBox* c : {dblcCodigo, dblcNome})
+        connect(c, &DBLookupComboBox::changed, this, [this] { calculaPeriodo(); });
     meMesAno = mes("meMesAno");
     deInicial = new QLineEdit(pnlParametros);
     deFinal = new QLineEdit(pnlParametros);
@@ -54,17 +48,6 @@ void TfrmParRelServicosPorSemana::montaClienteMes() {
 
 std::optional<qint64> TfrmParRelServicosPorSemana::cliente() const {
     return chave(dblcNome);
-}
-
-bool TfrmParRelServicosPorSemana::ValidaMesAno() {
-    QString m = meMesAno->text();
-    if (!RelatorioServicos::mesAnoValido(m)) {
-        aviso(QStringLiteral("Selecione um mês/ano válido."));
-        meMesAno->setFocus();
-        return false;
-    }
-    meMesAno->setText(m);
-    return true;
 }
 
 void TfrmParRelServicosPorSemana::meMesAnoExit() {
@@ -86,7 +69,7 @@ void TfrmParRelServicosPorSemana::mostraPeriodo(const RelatorioServicos::Periodo
 }
 
 std::optional<qint64> TfrmParRelServicosPorSemana::validaClienteMes() {
-    if (!ValidaMesAno())
+    if (!validaMes(meMesAno))
         return std::nullopt;
     const auto id = cliente();
     if (!id) {

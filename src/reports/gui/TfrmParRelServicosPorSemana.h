@@ -16,8 +16,6 @@ public:
     QLineEdit* deInicial;
     QLineEdit* deFinal;
 
-    // The month field; a failure says so and puts the focus back on it.
-    bool ValidaMesAno();
     void meMesAnoExit();
     void btnConfirmarClick();
 

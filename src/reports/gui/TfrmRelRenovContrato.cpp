@@ -13,16 +13,10 @@ TfrmRelRenovContrato::TfrmRelRenovContrato(TfrmMenuPrincipal& principal)
     RxDBLookupCombo1 = comboRepresentante("RxDBLookupCombo1");
     linha(QStringLiteral("Representante"), {RxDBLookupCombo1});
     dt_ini_cadastro = data("dt_ini_cadastro");
-    dt_fim_cadastro = data("dt_fim_cadastro");
+    dt_fim_cadastro = data("dt_fim_cadastro", 30);
     periodo(QStringLiteral("Período de Encerramento de"), dt_ini_cadastro, dt_fim_cadastro);
     resize(500, 170);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmRelRenovContrato::btnConfirmarClick);
-}
-
-void TfrmRelRenovContrato::FormShow() {
-    DialogoRelatorio::FormShow();
-    dt_ini_cadastro->setDate(QDate::currentDate());
-    dt_fim_cadastro->setDate(QDate::currentDate().addDays(30));
 }
 
 void TfrmRelRenovContrato::btnConfirmarClick() {

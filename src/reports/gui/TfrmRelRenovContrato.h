@@ -14,7 +14,4 @@ public:
     QDateEdit* dt_fim_cadastro;
 
     void btnConfirmarClick();
-
-protected:
-    void FormShow() override;
 };
