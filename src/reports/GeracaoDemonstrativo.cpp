@@ -193,6 +193,8 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
             layout = std::make_unique<TfrmRelatorioDemonstravivoAnual>(d, pedido.nomeSistema);
         else
             layout = std::make_unique<TfrmRelatorioDemonstrativo2>(d, pedido.nomeSistema);
+        if (pedido.relogio)
+            layout->qr.clock = pedido.relogio;
         r.paginas = std::make_shared<report::PageModel>(layout->prepara());
     }
     // A failure from here on keeps in the result what was already made (pages, invoices, PDF).

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDateTime>
+
+#include <functional>
+
 #include "reports/DemonstrativoLeitura.h"
 #include "reports/engine/PageModel.h"
 
@@ -20,6 +24,7 @@ struct PedidoDemonstrativo {
     QString arquivoPdf;  // Pdf: the file to write
     QString pastaSaida;  // Email: the folder under which PDF and Email live (ProgramFolders::outputFolder)
     QString nomeSistema; // printed in the page footer
+    std::function<QDateTime()> relogio; // the footer's print time; empty: now
 };
 
 struct ResultadoDemonstrativo {

@@ -32,6 +32,8 @@ protected:
         pedido.parametros = {7001, 7007, 7005, QStringLiteral("03/2019"), QStringLiteral("04/2019")};
         pedido.pastaSaida = saida.path();
         pedido.nomeSistema = u8("Velmora Serviços de Impressão");
+        // One print time for every run, so that two runs print the same pages.
+        pedido.relogio = [] { return QDateTime(QDate(2019, 5, 2), QTime(9, 30)); };
     }
 
     void executa(const QString& sql) {
