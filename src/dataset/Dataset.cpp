@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -349,7 +350,7 @@ void Dataset::postAndApply() {
         if (isEditing())
             post();
         if (m_cached)
-            applyUpdates();
+            applyUpdates(false);
     } catch (...) {
         savepoint.rollback();
         // A post the cache took but the database refused: back to the typing, the cache as before.
@@ -428,6 +429,10 @@ bool Dataset::updatesPending() const {
 }
 
 void Dataset::applyUpdates() {
+    applyUpdates(true);
+}
+
+void Dataset::applyUpdates(bool ownSavepoint) {
     if (!m_cached)
         throw DatasetError(QStringLiteral("Cached updates not enabled"));
     if (!isActive())
@@ -448,7 +453,9 @@ void Dataset::applyUpdates() {
 
     // All or nothing: a failure leaves neither half-written rows in the transaction nor a cache
     // that no longer matches the database.
-    Savepoint savepoint(*m_transaction, QStringLiteral("VELMORA_APPLY"));
+    std::optional<Savepoint> savepoint;
+    if (ownSavepoint)
+        savepoint.emplace(*m_transaction, QStringLiteral("VELMORA_APPLY"));
     for (const Row* r : pending) {
         switch (r->status) {
         case UpdateStatus::Inserted:
@@ -464,7 +471,8 @@ void Dataset::applyUpdates() {
             break;
         }
     }
-    savepoint.release();
+    if (savepoint)
+        savepoint->release();
     commitUpdates();
 }
 
