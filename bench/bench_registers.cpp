@@ -111,7 +111,6 @@ struct Register {
     std::unique_ptr<RecordActions> actions;
     std::unique_ptr<Dataset> nomes;   // the customer-name list that lookups read
     std::unique_ptr<Dataset> celulas; // rows showing a customer name through a lookup field
-    QList<qint64> chaves;
 
     explicit Register(int customers) {
         ConnectionParams p;
@@ -139,10 +138,6 @@ struct Register {
                      "select id_pessoa from cad_pessoa where ct_cliente = 'S' order by id_pessoa desc"));
         celulas->addLookupField(QStringLiteral("lkCliente"), ColumnType::VarChar, QStringLiteral("ID_PESSOA"),
                                 nomes.get(), QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), 40);
-        Statement ids(*tr, QStringLiteral("select id_pessoa from cad_pessoa where ct_cliente = 'S'"));
-        ids.execute();
-        while (ids.fetch())
-            chaves << ids.asInt64(0);
     }
 
     // The form's empty start.

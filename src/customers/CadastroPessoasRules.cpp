@@ -4,6 +4,8 @@
 #include "db/Transaction.h"
 #include "framework/UnFuncoes.h"
 
+#include <QRegularExpression>
+
 namespace CadastroPessoasRules {
 
 VerificacaoDocumento VerificaDocumento(const QString& digitos) {
@@ -23,6 +25,18 @@ VerificacaoDocumento VerificaDocumento(const QString& digitos) {
 
 QString MascaraDigitacao() {
     return QStringLiteral("##############;0; ");
+}
+
+QString SoDigitos(const QString& documento) {
+    static const QRegularExpression outros(QStringLiteral("[^0-9]"));
+    QString digitos = documento;
+    digitos.remove(outros);
+    return digitos;
+}
+
+QString MascaraExibicao(const QString& digitos) {
+    const QString mascara = VerificaDocumento(digitos).mascara;
+    return mascara.isEmpty() ? MascaraDigitacao() : mascara;
 }
 
 QString MensagemDuplicado(const QString& digitos) {

@@ -20,6 +20,13 @@ VerificacaoDocumento VerificaDocumento(const QString& digitos);
 // The mask the field gets while it is being typed.
 QString MascaraDigitacao();
 
+// The number's digits, whatever a mask or the typing put around them.
+QString SoDigitos(const QString& documento);
+
+// The mask a record's number (digits only) is shown with: its own once it is valid, the typing
+// mask otherwise.
+QString MascaraExibicao(const QString& digitos);
+
 // "CPF já cadastrado !" or "CNPJ já cadastrado !".
 QString MensagemDuplicado(const QString& digitos);
 

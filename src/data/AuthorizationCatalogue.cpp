@@ -2,6 +2,7 @@
 
 #include "data/AdicionaID.h"
 #include "data/Authorization.h"
+#include "db/Savepoint.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -64,33 +65,31 @@ void AuthorizationCatalogue::setGrants(int group, const QSet<qint64>& components
     std::sort(added.begin(), added.end());
 
     // All or nothing: the shared transaction must not keep half an edit for someone else's commit.
-    executeImmediate(m_tr, QStringLiteral("savepoint VELMORA_GRANTS"));
-    try {
-        Statement del(m_tr, QStringLiteral("delete from sis_evento_autorizado"
-                                           " where id_gr_usuario = :grupo and id_componente = :componente"));
-        for (qint64 id : held) {
-            if (components.contains(id))
-                continue;
-            del.setParam(QStringLiteral("grupo"), group);
-            del.setParam(QStringLiteral("componente"), id);
-            del.execute();
-        }
-        Statement ins(m_tr, QStringLiteral("insert into sis_evento_autorizado"
-                                           " (id_evento_autorizado, id_gr_usuario, id_componente)"
-                                           " values (:id, :grupo, :componente)"));
-        for (qint64 id : added) {
-            if (held.contains(id))
-                continue;
-            ins.setParam(QStringLiteral("id"), AdicionaID(m_tr, QStringLiteral("sis_evento_autorizado"),
-                                                          QStringLiteral("id_evento_autorizado")));
-            ins.setParam(QStringLiteral("grupo"), group);
-            ins.setParam(QStringLiteral("componente"), id);
-            ins.execute();
-        }
-    } catch (...) {
-        executeImmediate(m_tr, QStringLiteral("rollback to savepoint VELMORA_GRANTS"));
-        throw;
+    Savepoint savepoint(m_tr, QStringLiteral("VELMORA_GRANTS"));
+    Statement del(m_tr, QStringLiteral("delete from sis_evento_autorizado"
+                                       " where id_gr_usuario = :grupo and id_componente = :componente"));
+    for (qint64 id : held) {
+        if (components.contains(id))
+            continue;
+        del.setParam(QStringLiteral("grupo"), group);
+        del.setParam(QStringLiteral("componente"), id);
+        del.execute();
     }
-    executeImmediate(m_tr, QStringLiteral("release savepoint VELMORA_GRANTS only"));
+    Statement ins(m_tr, QStringLiteral("insert into sis_evento_autorizado"
+                                       " (id_evento_autorizado, id_gr_usuario, id_componente)"
+                                       " values (:id, :grupo, :componente)"));
+    qint64 next = 0; // keys drawn once, numbered on
+    for (qint64 id : added) {
+        if (held.contains(id))
+            continue;
+        if (next == 0)
+            next = AdicionaID(m_tr, QStringLiteral("sis_evento_autorizado"),
+                              QStringLiteral("id_evento_autorizado"));
+        ins.setParam(QStringLiteral("id"), next++);
+        ins.setParam(QStringLiteral("grupo"), group);
+        ins.setParam(QStringLiteral("componente"), id);
+        ins.execute();
+    }
+    savepoint.release();
     m_tr.commitRetaining();
 }

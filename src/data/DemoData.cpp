@@ -1,11 +1,11 @@
 #include "DemoData.h"
+#include "DemoRandom.h"
 
 #include "PasswordHash.h"
 #include "db/Decimal.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 #include <QVariant>
 
@@ -63,23 +63,6 @@ private:
     int m_next = 1;
 };
 
-class Random {
-public:
-    explicit Random(quint32 seed) : m_gen(seed) {}
-    int between(int low, int high) { return low + static_cast<int>(m_gen.bounded(high - low + 1)); }
-    bool chance(int percent) { return between(1, 100) <= percent; }
-    template <typename T> const T& pick(const QList<T>& list) { return list.at(between(0, list.size() - 1)); }
-    QString digits(int count) {
-        QString s;
-        for (int i = 0; i < count; ++i)
-            s += QChar(u'0' + between(0, 9));
-        return s;
-    }
-
-private:
-    QRandomGenerator m_gen;
-};
-
 // The published modulus-11 check digit over `digits` with the given weights.
 int checkDigit(const QString& digits, const QList<int>& weights) {
     int sum = 0;
@@ -89,14 +72,14 @@ int checkDigit(const QString& digits, const QList<int>& weights) {
     return r < 2 ? 0 : 11 - r;
 }
 
-QString makeCnpj(Random& rnd) {
+QString makeCnpj(DemoRandom& rnd) {
     QString n = rnd.digits(8) + QStringLiteral("0001");
     n += QString::number(checkDigit(n, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     n += QString::number(checkDigit(n, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     return n;
 }
 
-QString makeCpf(Random& rnd) {
+QString makeCpf(DemoRandom& rnd) {
     QString n;
     do
         n = rnd.digits(9);
@@ -725,7 +708,7 @@ private:
     // Some customers are charged technicians' hours (two decimals allowed). A random sequence of its
     // own leaves the rest of the demo as it was.
     void technicianHours() {
-        Random rnd(m_opt.seed + 12);
+        DemoRandom rnd(m_opt.seed + 12);
         for (const Customer& c : std::as_const(m_customers)) {
             if (!rnd.chance(35))
                 continue;
@@ -741,7 +724,7 @@ private:
     // What the representatives noted of their calls and visits to their customers over the last
     // year, some with a day to call again.
     void contactLog() {
-        Random rnd(m_opt.seed + 13);
+        DemoRandom rnd(m_opt.seed + 13);
         TableWriter log(m_tr, "MOV_CONTATO", "ID_CONTATO");
         static const char* const reasons[] = {
             "Apresentação da empresa",
@@ -944,7 +927,7 @@ private:
     };
 
     Transaction& m_tr;
-    Random m_rnd;
+    DemoRandom m_rnd;
     DemoOptions m_opt;
     QDate m_today;
 

@@ -1,4 +1,5 @@
 #include "DemoHistorico.h"
+#include "DemoRandom.h"
 
 #include "billing/Competencia.h"
 #include "billing/FaturamentoServicos.h"
@@ -14,7 +15,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -94,8 +94,7 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
     const QDate inicio = corte(meses + 1);
     const QDate primeiroMes = QDate(inicio.year(), inicio.month(), 1).addMonths(-1);
 
-    QRandomGenerator rnd(options.seed ^ 0x4157);
-    const auto entre = [&rnd](int a, int b) { return a + int(rnd.bounded(b - a + 1)); };
+    DemoRandom rnd(options.seed ^ 0x4157);
 
     Transaction t(connection);
     QList<Maquina> maquinas;
@@ -125,8 +124,8 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
         QList<QDate> dias;
         for (QDate mes = primeiroMes; mes <= hoje; mes = mes.addMonths(1)) {
             QDate dia = diaDeLeitura(mes.year(), mes.month(), m.diaFecha);
-            if (entre(1, 100) <= 15)
-                dia = dia.addDays(-entre(1, 2));
+            if (rnd.chance(15))
+                dia = dia.addDays(-rnd.between(1, 2));
             if (dia <= hoje)
                 dias << dia;
         }
@@ -139,14 +138,15 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
             ++primeiro;
 
         const bool analogico = m.tipo == 3;
-        const qint64 mensal = m.ciclo * entre(45, 140) / 100; // some print less than their cycle, some more
+        const qint64 mensal =
+            m.ciclo * rnd.between(45, 140) / 100; // some print less than their cycle, some more
         qint64 contador;
         if (analogico && voltasGarantidas < 2) {
             // A counter a few months short of turning over.
-            contador = kVoltaAnalogico - mensal * entre(2, 8);
+            contador = kVoltaAnalogico - mensal * rnd.between(2, 8);
             ++voltasGarantidas;
         } else {
-            contador = mensal * entre(6, 48) + entre(0, 999);
+            contador = mensal * rnd.between(6, 48) + rnd.between(0, 999);
         }
         for (qsizetype n = primeiro; n < dias.size(); ++n) {
             if (m.desativacao.isValid() && dias[n] > m.desativacao)
@@ -156,12 +156,12 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
             if (n == primeiro) {
                 l.considerada = 0;
             } else {
-                produzida = mensal * sazonalidade(dias[n].month()) / 100 * entre(80, 120) / 100;
+                produzida = mensal * sazonalidade(dias[n].month()) / 100 * rnd.between(80, 120) / 100;
                 contador += produzida;
                 if (m.tipo == 4 || m.tipo == 5)
                     l.considerada = produzida; // typed by the reader: only types 2 and 3 follow the counter
-                else if (produzida > 500 && entre(1, 100) <= 4)
-                    l.considerada = produzida - entre(20, 150); // test pages left out
+                else if (produzida > 500 && rnd.chance(4))
+                    l.considerada = produzida - rnd.between(20, 150); // test pages left out
             }
             if (analogico)
                 l.analogico = contador % kVoltaAnalogico;
@@ -217,10 +217,10 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
             const auto nova = [&](const QDate& dia) {
                 RequisicaoDemo r{dia,
                                  cliente,
-                                 s[entre(0, int(s.size()) - 1)],
-                                 k[entre(0, int(k.size()) - 1)],
-                                 QString::fromUtf8(solicitantes[entre(0, 5)]),
-                                 QStringLiteral("R%1").arg(entre(1000, 99999)),
+                                 rnd.pick(s),
+                                 rnd.pick(k),
+                                 QString::fromUtf8(solicitantes[rnd.between(0, 5)]),
+                                 QStringLiteral("R%1").arg(rnd.between(1000, 99999)),
                                  {}};
                 return r;
             };
@@ -233,19 +233,19 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
                         requisicoes << r;
                     }
                 }
-                const QDate dia = mes.addDays(entre(0, 27));
+                const QDate dia = mes.addDays(rnd.between(0, 27));
                 RequisicaoDemo r = nova(dia);
                 const struct {
                     const char* codigo;
                     int chance;
                     Decimal quantidade;
                 } avulsos[] = {
-                    {"DIG1", 30, Decimal(qint64(entre(10, 200)) * 1000, 2)},
-                    {"MT01", 25, Decimal(qint64(entre(2, 16)) * 25, 2)}, // hours, in quarters
-                    {"PB01", 10, Decimal(qint64(entre(5, 60)) * 5000, 2)},
+                    {"DIG1", 30, Decimal(qint64(rnd.between(10, 200)) * 1000, 2)},
+                    {"MT01", 25, Decimal(qint64(rnd.between(2, 16)) * 25, 2)}, // hours, in quarters
+                    {"PB01", 10, Decimal(qint64(rnd.between(5, 60)) * 5000, 2)},
                 };
                 for (const auto& a : avulsos)
-                    if (doCliente.contains(QLatin1String(a.codigo)) && entre(1, 100) <= a.chance)
+                    if (doCliente.contains(QLatin1String(a.codigo)) && rnd.chance(a.chance))
                         r.linhas << std::pair{doCliente.value(QLatin1String(a.codigo)), a.quantidade};
                 if (!r.linhas.isEmpty() && dia >= inicio && dia <= hoje)
                     requisicoes << r;

@@ -1,6 +1,6 @@
 #include "data/FormCatalogue.h"
 
-#include "data/AdicionaID.h"
+#include "data/AuthorizationCatalogue.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -139,24 +139,16 @@ void concedeFormulario(Transaction& transaction, int group, const QString& formN
     Statement componentes(transaction,
                           QStringLiteral("select sc.id_componente, sc.nm_componente from sis_componente sc"
                                          " join sis_formulario sf on sf.id_form = sc.id_form"
-                                         " where sf.nm_form = :nm_form order by sc.id_componente"));
+                                         " where sf.nm_form = :nm_form"));
     componentes.setParam(QStringLiteral("nm_form"), formName);
     componentes.execute();
-    QList<qint64> ids;
+    AuthorizationCatalogue catalogue(transaction);
+    QSet<qint64> grants = catalogue.grants(group);
     while (componentes.fetch())
         if (!exceto.contains(componentes.asString(1)))
-            ids << componentes.asInt64(0);
-    Statement grant(transaction,
-                    QStringLiteral("insert into sis_evento_autorizado (id_evento_autorizado,"
-                                   " id_gr_usuario, id_componente) values (:id, :grupo, :comp)"));
-    qint64 next = AdicionaID(transaction, QStringLiteral("sis_evento_autorizado"),
-                             QStringLiteral("id_evento_autorizado"));
-    for (const qint64 id : ids) {
-        grant.setParam(QStringLiteral("id"), next++);
-        grant.setParam(QStringLiteral("grupo"), group);
-        grant.setParam(QStringLiteral("comp"), id);
-        grant.execute();
-    }
+            grants.insert(componentes.asInt64(0));
+    componentes.close();
+    catalogue.setGrants(group, grants);
 }
 
 } // namespace FormCatalogue

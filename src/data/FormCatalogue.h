@@ -15,7 +15,7 @@ QList<FormDescription> formulariosDoPrograma();
 void registraFormularios(Transaction& transaction, const QList<FormDescription>& forms);
 
 // Gives `group` every component of the form named (its buttons and grant points), leaving out the
-// grant points named in `exceto`.
+// grant points named in `exceto`, through the grant editor's own writing (commit-retaining).
 void concedeFormulario(Transaction& transaction, int group, const QString& formName,
                        const QStringList& exceto = {});
 

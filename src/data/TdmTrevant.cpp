@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include "customers/CadastroPessoasRules.h"
@@ -649,8 +648,7 @@ void TdmTrevant::installRules() {
     };
     IBQ_Pessoas.beforePost = [this](DatasetBase& ds) {
         // The number's checks run here too: Salvar straight from its edit never left the field.
-        QString documento = campo(ds, "NO_CNPJ_CPF").asString();
-        documento.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const QString documento = CadastroPessoasRules::SoDigitos(campo(ds, "NO_CNPJ_CPF").asString());
         if (!documento.isEmpty()) {
             const CadastroPessoasRules::VerificacaoDocumento v =
                 CadastroPessoasRules::VerificaDocumento(documento);

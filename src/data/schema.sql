@@ -859,6 +859,8 @@ CREATE INDEX CAD_PESSOA_NM_PESQUISA ON CAD_PESSOA (NM_PESQUISA);
 CREATE INDEX CAD_PESSOA_CT_FORNECEDOR ON CAD_PESSOA (CT_FORNECEDOR);
 CREATE INDEX CAD_PESSOA_CT_REPRESENT ON CAD_PESSOA (CT_REPRESENT);
 CREATE INDEX CAD_PESSOA_CT_EMPRESA ON CAD_PESSOA (CT_EMPRESA);
+-- Saving a person checks that no other one has its CNPJ/CPF: a lookup, not a pass over the register.
+CREATE INDEX CAD_PESSOA_NO_CNPJ_CPF ON CAD_PESSOA (NO_CNPJ_CPF);
 
 -- ERP invoice keys ----------------------------------------------------------------------------
 

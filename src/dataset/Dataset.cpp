@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "../db/Savepoint.h"
 #include "../db/Statement.h"
 #include "../db/Transaction.h"
 #include "DataSource.h"
@@ -7,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -343,20 +345,14 @@ void Dataset::postAndApply() {
     const size_t undoSteps = m_undo.size();
     const quint64 posts = postCount();
     const quint64 rowsRead = generation();
-    static int counter = 0;
-    const QString savepoint = QStringLiteral("VELMORA_SAVE_%1").arg(++counter);
-    executeImmediate(*m_transaction, QStringLiteral("SAVEPOINT ") + savepoint);
+    Savepoint savepoint(*m_transaction, QStringLiteral("VELMORA_SAVE"));
     try {
         if (isEditing())
             post();
         if (m_cached)
-            applyUpdates();
+            applyUpdates(false);
     } catch (...) {
-        try {
-            executeImmediate(*m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        } catch (...) {
-            // The original error is the one worth reporting.
-        }
+        savepoint.rollback();
         // A post the cache took but the database refused: back to the typing, the cache as before.
         // (A rule that cancelled the edit itself, or read the rows anew to show what is stored, is
         // left as it decided.)
@@ -368,7 +364,7 @@ void Dataset::postAndApply() {
         }
         throw;
     }
-    executeImmediate(*m_transaction, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    savepoint.release();
 }
 
 void Dataset::doPost(Row& posted, const Row& current, bool inserting) {
@@ -433,6 +429,10 @@ bool Dataset::updatesPending() const {
 }
 
 void Dataset::applyUpdates() {
+    applyUpdates(true);
+}
+
+void Dataset::applyUpdates(bool ownSavepoint) {
     if (!m_cached)
         throw DatasetError(QStringLiteral("Cached updates not enabled"));
     if (!isActive())
@@ -453,34 +453,26 @@ void Dataset::applyUpdates() {
 
     // All or nothing: a failure leaves neither half-written rows in the transaction nor a cache
     // that no longer matches the database.
-    static int counter = 0;
-    const QString savepoint = QStringLiteral("VELMORA_APPLY_%1").arg(++counter);
-    executeImmediate(*m_transaction, QStringLiteral("SAVEPOINT ") + savepoint);
-    try {
-        for (const Row* r : pending) {
-            switch (r->status) {
-            case UpdateStatus::Inserted:
-                executeUpdate(UpdateSql::Insert, *r, {});
-                break;
-            case UpdateStatus::Modified:
-                executeUpdate(UpdateSql::Modify, *r, r->original);
-                break;
-            case UpdateStatus::Deleted:
-                executeUpdate(UpdateSql::Delete, *r, r->original);
-                break;
-            case UpdateStatus::Unmodified:
-                break;
-            }
+    std::optional<Savepoint> savepoint;
+    if (ownSavepoint)
+        savepoint.emplace(*m_transaction, QStringLiteral("VELMORA_APPLY"));
+    for (const Row* r : pending) {
+        switch (r->status) {
+        case UpdateStatus::Inserted:
+            executeUpdate(UpdateSql::Insert, *r, {});
+            break;
+        case UpdateStatus::Modified:
+            executeUpdate(UpdateSql::Modify, *r, r->original);
+            break;
+        case UpdateStatus::Deleted:
+            executeUpdate(UpdateSql::Delete, *r, r->original);
+            break;
+        case UpdateStatus::Unmodified:
+            break;
         }
-    } catch (...) {
-        try {
-            executeImmediate(*m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        } catch (...) {
-            // The original error is the one worth reporting.
-        }
-        throw;
     }
-    executeImmediate(*m_transaction, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    if (savepoint)
+        savepoint->release();
     commitUpdates();
 }
 

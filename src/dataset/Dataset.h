@@ -113,6 +113,8 @@ private:
     void bindParams();
     bool routeTransactionControl();
     void executeUpdate(UpdateSql::Kind kind, const Row& row, const QList<QVariant>& old);
+    // applyUpdates; `ownSavepoint` false when the caller's savepoint already holds the writes.
+    void applyUpdates(bool ownSavepoint);
     void followMaster();
     void onTransactionEnd();
     void detachMaster();

@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -170,12 +169,10 @@ TfrmCadastroPessoas::TfrmCadastroPessoas(TfrmMenuPrincipal& principal, QWidget* 
         // The number's mask follows the record shown, not the one typed last.
         if (!campo && !dbCGCCPF->hasFocus()) {
             const DatasetBase* ds = dsPadrao->dataset();
-            QString digitos = ds && ds->isActive() && !ds->isEmpty()
-                                  ? ds->fieldByName(QStringLiteral("NO_CNPJ_CPF")).asString()
-                                  : QString();
-            digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-            const QString mascara = VerificaDocumento(digitos).mascara;
-            dbCGCCPF->setEditMask(mascara.isEmpty() ? MascaraDigitacao() : mascara);
+            const QString documento = ds && ds->isActive() && !ds->isEmpty()
+                                          ? ds->fieldByName(QStringLiteral("NO_CNPJ_CPF")).asString()
+                                          : QString();
+            dbCGCCPF->setEditMask(MascaraExibicao(SoDigitos(documento)));
         }
         if (!campo || campo->fieldName().compare(QLatin1String("ID_PESSOA"), Qt::CaseInsensitive) == 0) {
             const QVariant id = idPessoa();
