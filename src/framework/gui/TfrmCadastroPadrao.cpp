@@ -289,7 +289,9 @@ void TfrmCadastroPadrao::FormActivate() {
         m_principal.IncluiObjetos(true);
     } else {
         m_principal.mostraPainelControle(false);
-        m_principal.CatalogaSeFaltar(true);
+        if (!m_catalogado)
+            m_principal.CatalogaSeFaltar(true);
+        m_catalogado = true;
     }
 
     const GrantPoints grants = auth.grantPoints(objectName());

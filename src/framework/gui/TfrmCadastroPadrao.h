@@ -112,6 +112,7 @@ private:
     QSize m_tamanhoProjeto;
     bool m_mostrado = false;
     bool m_fechado = false;
+    bool m_catalogado = false; // its buttons do not change while it is open: looked up once
     DatasetBase::Event m_beforeEditAnterior;
     DatasetBase::Event m_beforeInsertAnterior;
     Dataset* m_verificado = nullptr;

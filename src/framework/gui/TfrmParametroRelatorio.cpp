@@ -134,8 +134,9 @@ void TfrmParametroRelatorio::FormActivate() {
     Authorization auth(m_principal.transacaoPrincipal(), m_principal.grupousuario, m_principal.codusuario);
     if (auth.shouldRegister(Authorization::FormKind::ParameterDialog))
         m_principal.IncluiObjetos(false);
-    else
+    else if (!m_catalogado)
         m_principal.CatalogaSeFaltar(false);
+    m_catalogado = true;
 }
 
 void TfrmParametroRelatorio::closeEvent(QCloseEvent* event) {

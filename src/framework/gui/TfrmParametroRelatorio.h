@@ -52,4 +52,5 @@ private:
     QSize m_tamanhoProjeto;
     bool m_mostrado = false;
     bool m_fechado = false;
+    bool m_catalogado = false; // its buttons do not change while it is open: looked up once
 };
