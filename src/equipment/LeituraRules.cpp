@@ -1,5 +1,6 @@
 #include "equipment/LeituraRules.h"
 
+#include "billing/Competencia.h"
 #include "data/AdicionaID.h"
 #include "dataset/Abort.h"
 #include "dataset/DatasetBase.h"
@@ -58,11 +59,10 @@ qint64 QuantidadeProduzida(const QVariant& atual, qint64 anterior) {
     return d + volta;
 }
 
+// The same competence the closing gives the reading's requisition.
 std::pair<int, int> Competencia(const QDate& data, int diaFechamento) {
-    if (data.day() > diaFechamento || diaFechamento == 30)
-        return {data.month(), data.year()};
-    const QDate anterior = data.addMonths(-1);
-    return {anterior.month(), anterior.year()};
+    const ::Competencia c = competenciaDaData(data, diaFechamento);
+    return {c.mes, c.ano};
 }
 
 bool DiaDiferenteFechamento(const QDate& data, int diaFechamento) {
