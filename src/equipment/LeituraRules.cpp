@@ -319,7 +319,7 @@ bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento)
     return !manteve;
 }
 
-LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
+LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova, const Equipamento* lido) {
     Dialogs& dialogs = Dialogs::instance();
     const QDate data = l.DT_LEITURA.toDate();
     const QDate hoje = d->hoje();
@@ -331,7 +331,7 @@ LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
     }
     if (l.ID_EQUIP.isNull())
         recusa(QStringLiteral("Selecione o Equipamento."));
-    const Equipamento e = equipamento(l.ID_EQUIP);
+    const Equipamento e = lido ? *lido : equipamento(l.ID_EQUIP);
     if (!e.existe)
         recusa(QStringLiteral("Selecione o Equipamento."));
     if (e.ID_SERVICO_CLI.isNull())

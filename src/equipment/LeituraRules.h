@@ -104,8 +104,9 @@ public:
     };
     // The save's checks and computations, in the order the user meets them: warnings, refusals,
     // the update step, the service copied, the new requisition's key, the questions about moving the
-    // machine. `nova`: the reading is not yet stored.
-    Gravacao ValidaGravacao(Leitura& l, bool nova);
+    // machine. `nova`: the reading is not yet stored. `lido`: the reading's machine, when the caller
+    // has just read it (the import); otherwise read here.
+    Gravacao ValidaGravacao(Leitura& l, bool nova, const Equipamento* lido = nullptr);
     // Writes the reading, deletes the requisition it replaces, writes its new one and moves the
     // machine as answered, all or nothing. Nothing is committed here.
     void Grava(const Leitura& l, const Gravacao& g);
