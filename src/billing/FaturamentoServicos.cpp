@@ -54,14 +54,6 @@ size_t qHash(const ChaveItem& k, size_t seed = 0) {
     return qHashMulti(seed, k.sede, k.setor, k.servicoCli);
 }
 
-qint64 id(const Statement& st, int coluna) {
-    return st.isNull(coluna) ? 0 : st.asInt64(coluna);
-}
-
-QVariant idOuNulo(qint64 id) {
-    return id ? QVariant(id) : QVariant();
-}
-
 const Decimal Zero = Decimal::fromInt(0);
 
 // The working table of one person, rows kept in the order they were added.

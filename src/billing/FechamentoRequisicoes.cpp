@@ -26,14 +26,6 @@ size_t qHash(const Chave& k, size_t seed = 0) {
     return qHashMulti(seed, k.pessoa, k.sede, k.setor, k.servicoCli, k.dia.toJulianDay());
 }
 
-qint64 id(const Statement& st, int coluna) {
-    return st.isNull(coluna) ? 0 : st.asInt64(coluna);
-}
-
-QVariant idOuNulo(qint64 id) {
-    return id ? QVariant(id) : QVariant();
-}
-
 struct Linha {
     qint64 requisicao;
     Chave chave;

@@ -5,6 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "framework/VelmoraError.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString SemServico =
@@ -77,8 +79,7 @@ qint64 GeraNotaFiscalServico(Transaction& tr, int idEmpresa, int idPessoa, const
     gerador.execute();
     if (!gerador.fetch() || gerador.isNull(0))
         throw VelmoraError(QStringLiteral("O banco de dados não gerou o número da nota fiscal."));
-    const qint64 idNota = gerador.asInt64(
-        gerador.columnIndex(QStringLiteral("ID")) >= 0 ? gerador.columnIndex(QStringLiteral("ID")) : 0);
+    const qint64 idNota = gerador.asInt64(std::max(gerador.columnIndex(QStringLiteral("ID")), 0));
     gerador.close();
 
     Statement inclui(

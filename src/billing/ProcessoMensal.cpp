@@ -1,6 +1,7 @@
 #include "billing/ProcessoMensal.h"
 
 #include "db/DatabaseError.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
 #include "framework/Progress.h"
@@ -39,6 +40,14 @@ void zeraProgresso(SaidaProcesso& saida) {
 const QString& mensagemFalha() {
     static const QString texto = QStringLiteral("Houve um problema durante o processamento.");
     return texto;
+}
+
+qint64 id(const Statement& st, int coluna) {
+    return st.isNull(coluna) ? 0 : st.asInt64(coluna);
+}
+
+QVariant idOuNulo(qint64 id) {
+    return id ? QVariant(id) : QVariant();
 }
 
 ResultadoProcesso protegido(Transaction& tr, SaidaProcesso& saida, const QString& falha,

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
 class Dialogs;
 class Transaction;
 class Progress;
+class Statement;
 
 // How a month's process ended. Each process is one unit of work in a transaction of its own: it
 // commits once at the end, and on any failure rolls back so that nothing of the run remains.
@@ -46,6 +48,10 @@ void avancaProgresso(SaidaProcesso& saida, int passos = 1);
 void zeraProgresso(SaidaProcesso& saida);
 
 const QString& mensagemFalha(); // "Houve um problema durante o processamento."
+
+// A key column of the current row, 0 when empty; and a key to write, null for 0.
+qint64 id(const Statement& st, int coluna);
+QVariant idOuNulo(qint64 id);
 
 // Runs a process's body in `tr`; any error rolls the whole run back and ends it with `falha`
 // (the error's own text kept as the detail).

@@ -92,21 +92,7 @@ RequisicaoRules::RequisicaoRules(Dataset& ds, Contexto contexto)
     m_encadeados.emplace_back(ds.beforePost, [this](DatasetBase&) { valida(); });
     m_encadeados.emplace_back(ds.afterPost, [this](DatasetBase&) { grava(); });
 
-    Field& cliente = ds.defineField(kPessoa);
-    m_onChangeAnterior = cliente.onChange;
-    cliente.onChange = [this](Field& f) {
-        if (m_onChangeAnterior)
-            m_onChangeAnterior(f);
-        clienteAlterado(f);
-    };
-}
-
-RequisicaoRules::~RequisicaoRules() {
-    restauraCampo();
-}
-
-void RequisicaoRules::restauraCampo() {
-    m_ds.defineField(kPessoa).onChange = m_onChangeAnterior;
+    m_campos.emplace_back(ds.defineField(kPessoa).onChange, [this](Field& f) { clienteAlterado(f); });
 }
 
 QDate RequisicaoRules::hoje() const {

@@ -26,7 +26,6 @@ public:
     };
 
     explicit RequisicaoRules(Dataset& IBQ_Mov_Requisicao, Contexto contexto = {});
-    ~RequisicaoRules();
     RequisicaoRules(const RequisicaoRules&) = delete;
     RequisicaoRules& operator=(const RequisicaoRules&) = delete;
 
@@ -50,11 +49,10 @@ private:
     void clienteAlterado(Field& f);
     void valida();
     void grava();
-    void restauraCampo();
 
     Dataset& m_ds;
     Contexto m_ctx;
     std::deque<ChainedEvent> m_encadeados;
     std::deque<ChainedEvent> m_encadeadosBuffer;
-    std::function<void(Field&)> m_onChangeAnterior;
+    std::deque<ChainedFieldChange> m_campos;
 };

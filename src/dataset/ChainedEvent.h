@@ -2,24 +2,31 @@
 
 #include "dataset/DatasetBase.h"
 
+#include <functional>
 #include <utility>
 
-// Runs `extra` after whatever handler a dataset event already has, for as long as this object lives,
-// then puts the previous handler back: the rules a form adds to a shared dataset while it is open.
-class ChainedEvent {
+// Runs `extra` after whatever handler a slot (a dataset event, a field's onChange) already has, for as
+// long as this object lives, then puts the previous handler back: the rules a form adds to a shared
+// dataset while it is open.
+template <typename Arg> class ChainedHandler {
 public:
-    ChainedEvent(DatasetBase::Event& slot, DatasetBase::Event extra) : m_slot(slot), m_previous(slot) {
-        m_slot = [previous = m_previous, extra = std::move(extra)](DatasetBase& ds) {
+    using Handler = std::function<void(Arg&)>;
+
+    ChainedHandler(Handler& slot, Handler extra) : m_slot(slot), m_previous(slot) {
+        m_slot = [previous = m_previous, extra = std::move(extra)](Arg& a) {
             if (previous)
-                previous(ds);
-            extra(ds);
+                previous(a);
+            extra(a);
         };
     }
-    ~ChainedEvent() { m_slot = m_previous; }
-    ChainedEvent(const ChainedEvent&) = delete;
-    ChainedEvent& operator=(const ChainedEvent&) = delete;
+    ~ChainedHandler() { m_slot = m_previous; }
+    ChainedHandler(const ChainedHandler&) = delete;
+    ChainedHandler& operator=(const ChainedHandler&) = delete;
 
 private:
-    DatasetBase::Event& m_slot;
-    DatasetBase::Event m_previous;
+    Handler& m_slot;
+    Handler m_previous;
 };
+
+using ChainedEvent = ChainedHandler<DatasetBase>;
+using ChainedFieldChange = ChainedHandler<Field>;

@@ -9,19 +9,7 @@ const QString kCliente = QStringLiteral("ID_CLIENTE");
 CadastroEquipamentosRules::CadastroEquipamentosRules(Dataset& ds) : listas(ds.transaction(), true), m_ds(ds) {
     for (DatasetBase::Event* e : {&ds.afterScroll, &ds.afterInsert, &ds.afterCancel, &ds.afterOpen})
         m_encadeados.emplace_back(*e, [this](DatasetBase&) { AcompanhaCliente(); });
-    Field& cliente = ds.defineField(kCliente);
-    m_onChangeAnterior = cliente.onChange;
-    cliente.onChange = [this](Field& f) {
-        if (m_onChangeAnterior)
-            m_onChangeAnterior(f);
-        clienteAlterado(f);
-    };
-    m_definiu = true;
-}
-
-CadastroEquipamentosRules::~CadastroEquipamentosRules() {
-    if (m_definiu)
-        m_ds.defineField(kCliente).onChange = m_onChangeAnterior;
+    m_campos.emplace_back(ds.defineField(kCliente).onChange, [this](Field& f) { clienteAlterado(f); });
 }
 
 void CadastroEquipamentosRules::AbreListas() {
@@ -29,11 +17,7 @@ void CadastroEquipamentosRules::AbreListas() {
 }
 
 void CadastroEquipamentosRules::AcompanhaCliente() {
-    if (!listas.IBQ_Cliente.isActive())
-        return;
-    listas.acompanha(m_ds.isActive() && (!m_ds.isEmpty() || m_ds.isEditing())
-                         ? m_ds.fieldByName(kCliente).value()
-                         : QVariant());
+    listas.acompanhaLinha(m_ds, kCliente);
 }
 
 // The site, sector and service belong to the customer: another customer's would be kept otherwise.

@@ -16,7 +16,6 @@ class Field;
 class CadastroEquipamentosRules {
 public:
     explicit CadastroEquipamentosRules(Dataset& IBQ_Cad_Equip);
-    ~CadastroEquipamentosRules();
     CadastroEquipamentosRules(const CadastroEquipamentosRules&) = delete;
     CadastroEquipamentosRules& operator=(const CadastroEquipamentosRules&) = delete;
 
@@ -32,6 +31,5 @@ private:
 
     Dataset& m_ds;
     std::deque<ChainedEvent> m_encadeados;
-    std::function<void(Field&)> m_onChangeAnterior;
-    bool m_definiu = false;
+    std::deque<ChainedFieldChange> m_campos;
 };

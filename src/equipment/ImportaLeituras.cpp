@@ -195,7 +195,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
                 l.NO_CONTA_ANALOGICO = numero(campo(c.analogico), "analogico");
                 l.QT_CONSIDERADA = numero(campo(c.considerada), "considerada");
                 l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
-                const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true);
+                const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 regras.Grava(l, g);
                 gravada = true;
             } catch (const Abort&) {

@@ -56,33 +56,17 @@ LeituraEquipamentosRules::LeituraEquipamentosRules(Dataset& ds, LeituraRules::Co
     encadeia("ID_SETOR_PESSOA", [this] { AcompanhaCliente(); });
 }
 
-LeituraEquipamentosRules::~LeituraEquipamentosRules() {
-    for (const auto& [campo, anterior] : m_onChangeAnteriores)
-        m_ds.defineField(campo).onChange = anterior;
-}
-
 void LeituraEquipamentosRules::encadeia(const char* campo, std::function<void()> acao) {
-    Field& f = m_ds.defineField(QLatin1String(campo));
-    auto anterior = f.onChange;
-    m_onChangeAnteriores[QLatin1String(campo)] = anterior;
-    f.onChange = [anterior, acao = std::move(acao)](Field& campoAlterado) {
-        if (anterior)
-            anterior(campoAlterado);
-        acao();
-    };
+    m_campos.emplace_back(m_ds.defineField(QLatin1String(campo)).onChange,
+                          [acao = std::move(acao)](Field&) { acao(); });
 }
 
 void LeituraEquipamentosRules::AbreListas() {
-    listas.abre(m_ds.isActive() && (!m_ds.isEmpty() || m_ds.isEditing()) ? m_ds.fieldByName(kCliente).value()
-                                                                         : QVariant());
+    listas.abre(ListasCliente::clienteDaLinha(m_ds, kCliente));
 }
 
 void LeituraEquipamentosRules::AcompanhaCliente() {
-    if (!listas.IBQ_Cliente.isActive())
-        return;
-    listas.acompanha(m_ds.isActive() && (!m_ds.isEmpty() || m_ds.isEditing())
-                         ? m_ds.fieldByName(kCliente).value()
-                         : QVariant());
+    listas.acompanhaLinha(m_ds, kCliente);
 }
 
 void LeituraEquipamentosRules::AtualizaQuantidades() {

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 
 #include "dataset/ChainedEvent.h"
 #include "equipment/LeituraRules.h"
@@ -20,7 +19,6 @@ class Field;
 class LeituraEquipamentosRules {
 public:
     explicit LeituraEquipamentosRules(Dataset& IBQ_Mov_Equip_Leitura, LeituraRules::Contexto contexto = {});
-    ~LeituraEquipamentosRules();
     LeituraEquipamentosRules(const LeituraEquipamentosRules&) = delete;
     LeituraEquipamentosRules& operator=(const LeituraEquipamentosRules&) = delete;
 
@@ -43,7 +41,7 @@ private:
 
     Dataset& m_ds;
     std::deque<ChainedEvent> m_encadeados;
-    std::map<QString, std::function<void(Field&)>> m_onChangeAnteriores;
+    std::deque<ChainedFieldChange> m_campos;
     LeituraRules::Gravacao m_gravacao;
     bool m_ocupado = false;
 };

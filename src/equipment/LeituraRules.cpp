@@ -1,5 +1,6 @@
 #include "equipment/LeituraRules.h"
 
+#include "billing/Competencia.h"
 #include "data/AdicionaID.h"
 #include "dataset/Abort.h"
 #include "dataset/DatasetBase.h"
@@ -58,11 +59,10 @@ qint64 QuantidadeProduzida(const QVariant& atual, qint64 anterior) {
     return d + volta;
 }
 
+// The same competence the closing gives the reading's requisition.
 std::pair<int, int> Competencia(const QDate& data, int diaFechamento) {
-    if (data.day() > diaFechamento || diaFechamento == 30)
-        return {data.month(), data.year()};
-    const QDate anterior = data.addMonths(-1);
-    return {anterior.month(), anterior.year()};
+    const ::Competencia c = competenciaDaData(data, diaFechamento);
+    return {c.mes, c.ano};
 }
 
 bool DiaDiferenteFechamento(const QDate& data, int diaFechamento) {
@@ -319,7 +319,7 @@ bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento)
     return !manteve;
 }
 
-LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
+LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova, const Equipamento* lido) {
     Dialogs& dialogs = Dialogs::instance();
     const QDate data = l.DT_LEITURA.toDate();
     const QDate hoje = d->hoje();
@@ -331,7 +331,7 @@ LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova) {
     }
     if (l.ID_EQUIP.isNull())
         recusa(QStringLiteral("Selecione o Equipamento."));
-    const Equipamento e = equipamento(l.ID_EQUIP);
+    const Equipamento e = lido ? *lido : equipamento(l.ID_EQUIP);
     if (!e.existe)
         recusa(QStringLiteral("Selecione o Equipamento."));
     if (e.ID_SERVICO_CLI.isNull())

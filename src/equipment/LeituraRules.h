@@ -40,8 +40,9 @@ namespace LeituraCalculo {
 qint64 QuantidadeProduzida(const QVariant& atual, qint64 anterior);
 
 // The month and year (1-12, yyyy) in which a reading of `data` is billed for a customer closing on
-// `diaFechamento` (1-27, or 30 for the month's last day; 0 when unknown): its own month when the
-// day is after the closing day or the customer closes on the last day, else the month before.
+// `diaFechamento` (1-29, or 30 for the month's last day; 0 when unknown, read as the last day): its
+// own month when the day is after the closing day or the customer closes on the last day, else the
+// month before. The closing of requisitions gives the same (competenciaDaData).
 std::pair<int, int> Competencia(const QDate& data, int diaFechamento);
 
 // Whether the reading's day is not the customer's closing day (30: the last day of the month).
@@ -103,8 +104,9 @@ public:
     };
     // The save's checks and computations, in the order the user meets them: warnings, refusals,
     // the update step, the service copied, the new requisition's key, the questions about moving the
-    // machine. `nova`: the reading is not yet stored.
-    Gravacao ValidaGravacao(Leitura& l, bool nova);
+    // machine. `nova`: the reading is not yet stored. `lido`: the reading's machine, when the caller
+    // has just read it (the import); otherwise read here.
+    Gravacao ValidaGravacao(Leitura& l, bool nova, const Equipamento* lido = nullptr);
     // Writes the reading, deletes the requisition it replaces, writes its new one and moves the
     // machine as answered, all or nothing. Nothing is committed here.
     void Grava(const Leitura& l, const Gravacao& g);

@@ -23,6 +23,15 @@ void ListasCliente::abre(const QVariant& idCliente) {
     acompanha(idCliente);
 }
 
+QVariant ListasCliente::clienteDaLinha(const DatasetBase& ds, const QString& campo) {
+    return ds.isActive() && (!ds.isEmpty() || ds.isEditing()) ? ds.fieldByName(campo).value() : QVariant();
+}
+
+void ListasCliente::acompanhaLinha(const DatasetBase& ds, const QString& campo) {
+    if (IBQ_Cliente.isActive())
+        acompanha(clienteDaLinha(ds, campo));
+}
+
 void ListasCliente::acompanha(const QVariant& idCliente) {
     // -1 names no customer: the lists come out empty.
     const qint64 id = idCliente.isNull() ? -1 : idCliente.toLongLong();

@@ -25,6 +25,10 @@ public:
     void acompanha(const QVariant& idCliente);
     // The customer the lists show (-1: none).
     qint64 cliente() const { return m_cliente; }
+    // The customer in column `campo` of the current or edited row of `ds`; null without a row.
+    static QVariant clienteDaLinha(const DatasetBase& ds, const QString& campo);
+    // The lists follow that customer, once they are open.
+    void acompanhaLinha(const DatasetBase& ds, const QString& campo);
 
 private:
     qint64 m_cliente = 0;

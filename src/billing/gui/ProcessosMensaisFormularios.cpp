@@ -6,18 +6,12 @@
 #include "billing/gui/TfrmFechamentoRequisicoes.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
-namespace {
-
-template <typename Form> void registra(const char* nome) {
-    TfrmMenuPrincipal::registraFormulario(QLatin1String(nome),
-                                          [](TfrmMenuPrincipal& principal) { return new Form(principal); });
-}
-
-} // namespace
-
 void instalaProcessosMensais() {
-    registra<TfrmFechamentoRequisicoes>("frmFechamentoRequisicoes");
-    registra<TfrmCancelamentoRequisicoes>("frmCancelamentoRequisicoes");
-    registra<TfrmFaturamentoServicos>("frmFaturamentoServicos");
-    registra<TfrmCancelamentoFaturamento>("frmCancelamentoFaturamento");
+    TfrmMenuPrincipal::registraFormulario<TfrmFechamentoRequisicoes>(
+        QStringLiteral("frmFechamentoRequisicoes"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCancelamentoRequisicoes>(
+        QStringLiteral("frmCancelamentoRequisicoes"));
+    TfrmMenuPrincipal::registraFormulario<TfrmFaturamentoServicos>(QStringLiteral("frmFaturamentoServicos"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCancelamentoFaturamento>(
+        QStringLiteral("frmCancelamentoFaturamento"));
 }

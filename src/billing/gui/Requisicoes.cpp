@@ -4,7 +4,5 @@
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 void instalaRequisicoes() {
-    TfrmMenuPrincipal::registraFormulario(QStringLiteral("frmCadastroRequisicoes"), [](TfrmMenuPrincipal& p) {
-        return new TfrmCadastroRequisicoes(p);
-    });
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroRequisicoes>(QStringLiteral("frmCadastroRequisicoes"));
 }

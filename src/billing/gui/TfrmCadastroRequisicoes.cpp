@@ -51,12 +51,9 @@ TfrmCadastroRequisicoes::TfrmCadastroRequisicoes(TfrmMenuPrincipal& principal, Q
     RxDBLookupCombo5 = combo(tsFicha, "RxDBLookupCombo5", dsPadrao, "ID_PESSOA", dsCliente, "ID_PESSOA",
                              "NM_PESQUISA;CD_PESSOA", QStringLiteral("<nenhum>"));
     dados->addRow(QStringLiteral("Nome do Cliente"), RxDBLookupCombo5);
-    RxDBLookupCombo2 = combo(tsFicha, "RxDBLookupCombo2", dsPadrao, "ID_END_PESSOA", dsSede, "ID_END_PESSOA",
-                             "CD_SEDE;NM_LOGRADOURO;DS_NUMERO", QStringLiteral("<nenhuma>"));
+    RxDBLookupCombo2 = comboSede(tsFicha, "RxDBLookupCombo2", dsPadrao, dsSede);
     dados->addRow(QStringLiteral("Sede"), RxDBLookupCombo2);
-    RxDBLookupCombo3 = combo(tsFicha, "RxDBLookupCombo3", dsPadrao, "ID_SETOR_PESSOA", dsSetor,
-                             "ID_SETOR_PESSOA", "CD_SETOR;NM_SETOR", QStringLiteral("<nenhum>"));
-    RxDBLookupCombo3->setDisplayAllFields(true);
+    RxDBLookupCombo3 = comboSetor(tsFicha, "RxDBLookupCombo3", dsPadrao, dsSetor);
     dados->addRow(QStringLiteral("Setor"), RxDBLookupCombo3);
     dados->addRow(QStringLiteral("Solicitante"),
                   vincula(new DBEdit(tsFicha), "DBEdit1", dsPadrao, "NM_SOLICITANTE"));

@@ -6,13 +6,9 @@
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 void instalaEquipamentos() {
-    TfrmMenuPrincipal::registraFormulario(
-        QStringLiteral("frmCadastroEquipamentos"),
-        [](TfrmMenuPrincipal& p) { return new TfrmCadastroEquipamentos(p); });
-    TfrmMenuPrincipal::registraFormulario(
-        QStringLiteral("frmCadastroTabelaPrecos"),
-        [](TfrmMenuPrincipal& p) { return new TfrmCadastroTabelaPrecos(p); });
-    TfrmMenuPrincipal::registraFormulario(QStringLiteral("frmLeituraEquipamentos"), [](TfrmMenuPrincipal& p) {
-        return new TfrmLeituraEquipamentos(p);
-    });
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroEquipamentos>(
+        QStringLiteral("frmCadastroEquipamentos"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroTabelaPrecos>(
+        QStringLiteral("frmCadastroTabelaPrecos"));
+    TfrmMenuPrincipal::registraFormulario<TfrmLeituraEquipamentos>(QStringLiteral("frmLeituraEquipamentos"));
 }

@@ -46,8 +46,7 @@ TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QW
                           "NM_PESQUISA", nenhum);
     dados->addRow(QString::fromUtf8("Código do Cliente"), lkCodigoCliente);
     dados->addRow(QStringLiteral("Nome do Cliente"), lkNomeCliente);
-    lkSede = combo(tsFicha, "lkSede", dsPadrao, "ID_END_PESSOA", dsSede, "ID_END_PESSOA",
-                   "CD_SEDE;NM_LOGRADOURO;DS_NUMERO", nenhuma);
+    lkSede = comboSede(tsFicha, "lkSede", dsPadrao, dsSede);
     dados->addRow(QStringLiteral("Sede"), lkSede);
     const auto par = [this](DBLookupComboBox* a, DBLookupComboBox* b) {
         auto* linha = new QHBoxLayout;

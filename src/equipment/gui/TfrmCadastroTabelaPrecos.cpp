@@ -53,12 +53,9 @@ TfrmCadastroTabelaPrecos::TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal,
     dados->addRow(QStringLiteral("Qtde. Franquia"), franquia);
     DBEdit6 = vincula(new DBEdit(tsFicha), "DBEdit6", dsPadrao, "PC_EXCEDENTE");
     dados->addRow(QString::fromUtf8("Preço Excedente Franquia"), DBEdit6);
-    RxDBLookupCombo1 = combo(tsFicha, "RxDBLookupCombo1", dsPadrao, "ID_END_PESSOA", dsSede, "ID_END_PESSOA",
-                             "CD_SEDE;NM_LOGRADOURO;DS_NUMERO", QStringLiteral("<nenhuma>"));
+    RxDBLookupCombo1 = comboSede(tsFicha, "RxDBLookupCombo1", dsPadrao, dsSede);
     dados->addRow(QStringLiteral("Sede p/ Complemento da Franquia"), RxDBLookupCombo1);
-    RxDBLookupCombo2 = combo(tsFicha, "RxDBLookupCombo2", dsPadrao, "ID_SETOR_PESSOA", dsSetor,
-                             "ID_SETOR_PESSOA", "CD_SETOR;NM_SETOR", QStringLiteral("<nenhum>"));
-    RxDBLookupCombo2->setDisplayAllFields(true);
+    RxDBLookupCombo2 = comboSetor(tsFicha, "RxDBLookupCombo2", dsPadrao, dsSetor);
     dados->addRow(QStringLiteral("Setor p/ Complemento da Franquia"), RxDBLookupCombo2);
     btnImprimir = new QPushButton(QString::fromUtf8("&Imprimir Tabela de Preços"), tsFicha);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));

@@ -45,12 +45,9 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
     cliente->addWidget(RxDBLookupCombo1, 1);
     cliente->addWidget(RxDBLookupCombo2, 3);
     dados->addRow(QStringLiteral("Cliente"), cliente);
-    RxDBLookupCombo4 = combo(tsFicha, "RxDBLookupCombo4", dsPadrao, "ID_END_PESSOA", dsSede, "ID_END_PESSOA",
-                             "CD_SEDE;NM_LOGRADOURO;DS_NUMERO", QStringLiteral("<nenhuma>"));
+    RxDBLookupCombo4 = comboSede(tsFicha, "RxDBLookupCombo4", dsPadrao, dsSede);
     dados->addRow(QStringLiteral("Sede"), RxDBLookupCombo4);
-    RxDBLookupCombo5 = combo(tsFicha, "RxDBLookupCombo5", dsPadrao, "ID_SETOR_PESSOA", dsSetor,
-                             "ID_SETOR_PESSOA", "CD_SETOR;NM_SETOR", QStringLiteral("<nenhum>"));
-    RxDBLookupCombo5->setDisplayAllFields(true);
+    RxDBLookupCombo5 = comboSetor(tsFicha, "RxDBLookupCombo5", dsPadrao, dsSetor);
     dados->addRow(QStringLiteral("Setor"), RxDBLookupCombo5);
 
     auto* contadores = new QGroupBox(QStringLiteral("Contadores"), tsFicha);

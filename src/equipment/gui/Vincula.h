@@ -25,6 +25,20 @@ inline DBLookupComboBox* combo(QWidget* pai, const char* nome, DataSource* fonte
     return c;
 }
 
+// The customer's site of a row, offered from `sedes` (ListasCliente::IBQ_Sede).
+inline DBLookupComboBox* comboSede(QWidget* pai, const char* nome, DataSource* fonte, DataSource* sedes) {
+    return combo(pai, nome, fonte, "ID_END_PESSOA", sedes, "ID_END_PESSOA", "CD_SEDE;NM_LOGRADOURO;DS_NUMERO",
+                 QStringLiteral("<nenhuma>"));
+}
+
+// The customer's sector of a row, code and name, offered from `setores` (ListasCliente::IBQ_Setor).
+inline DBLookupComboBox* comboSetor(QWidget* pai, const char* nome, DataSource* fonte, DataSource* setores) {
+    auto* c = combo(pai, nome, fonte, "ID_SETOR_PESSOA", setores, "ID_SETOR_PESSOA", "CD_SETOR;NM_SETOR",
+                    QStringLiteral("<nenhum>"));
+    c->setDisplayAllFields(true);
+    return c;
+}
+
 // A data source named `nome` over `ds`, owned by `dono`.
 inline DataSource* fonte(DatasetBase* ds, const char* nome, QObject* dono) {
     auto* f = new DataSource(ds, dono);

@@ -22,6 +22,10 @@ public:
     // component name before the window is built; a menu item whose form is not registered is left out.
     using FormFactory = std::function<QWidget*(TfrmMenuPrincipal&)>;
     static void registraFormulario(const QString& nome, FormFactory factory);
+    // The usual factory: the form built on the main window.
+    template <typename Form> static void registraFormulario(const QString& nome) {
+        registraFormulario(nome, [](TfrmMenuPrincipal& principal) { return new Form(principal); });
+    }
     static bool formularioDisponivel(const QString& nome);
 
     explicit TfrmMenuPrincipal(TfrmSplash* frmSplash = nullptr, QWidget* parent = nullptr);
