@@ -10,22 +10,14 @@
 
 #include <QMenu>
 
-namespace {
-
-template <typename Form> void registra(const char* nome) {
-    TfrmMenuPrincipal::registraFormulario(QLatin1String(nome),
-                                          [](TfrmMenuPrincipal& principal) { return new Form(principal); });
-}
-
-} // namespace
-
 void instalaCadastros(TfrmMenuPrincipal& mainWindow) {
-    registra<TfrmTipoContrato>("frmTipoContrato");
-    registra<TfrmSituacaoCliente>("frmSituacaoCliente");
-    registra<TfrmTipoContato>("frmTipoContato");
-    registra<TfrmCadastroServicos>("frmCadastroServicos");
-    registra<TfrmCadastroFornecedor>("frmCadastroFornecedor");
-    registra<TfrmCadastroRepresentantes>("frmCadastroRepresentantes");
+    TfrmMenuPrincipal::registraFormulario<TfrmTipoContrato>(QStringLiteral("frmTipoContrato"));
+    TfrmMenuPrincipal::registraFormulario<TfrmSituacaoCliente>(QStringLiteral("frmSituacaoCliente"));
+    TfrmMenuPrincipal::registraFormulario<TfrmTipoContato>(QStringLiteral("frmTipoContato"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroServicos>(QStringLiteral("frmCadastroServicos"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroFornecedor>(QStringLiteral("frmCadastroFornecedor"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroRepresentantes>(
+        QStringLiteral("frmCadastroRepresentantes"));
 
     QMenu* menu = mainWindow.miClientes;
     if (!menu->actions().isEmpty())

@@ -12,22 +12,17 @@
 
 #include <QMdiSubWindow>
 
-namespace {
-
-template <typename Form> void registra(const char* nome) {
-    TfrmMenuPrincipal::registraFormulario(QLatin1String(nome),
-                                          [](TfrmMenuPrincipal& principal) { return new Form(principal); });
-}
-
-} // namespace
-
 void instalaSatelitesCliente() {
-    registra<TfrmCadastroEnderecoPessoas>("frmCadastroEnderecoPessoas");
-    registra<TfrmCadastroFonesContatos>("frmCadastroFonesContatos");
-    registra<TfrmCadastroSetoresEmpresa>("frmCadastroSetoresEmpresa");
-    registra<TfrmEquipamento>("frmEquipamento");
-    registra<TfrmEquipamentoProp>("frmEquipamentoProp");
-    registra<TfrmContatosRepresentante>("frmContatosRepresentante");
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroEnderecoPessoas>(
+        QStringLiteral("frmCadastroEnderecoPessoas"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroFonesContatos>(
+        QStringLiteral("frmCadastroFonesContatos"));
+    TfrmMenuPrincipal::registraFormulario<TfrmCadastroSetoresEmpresa>(
+        QStringLiteral("frmCadastroSetoresEmpresa"));
+    TfrmMenuPrincipal::registraFormulario<TfrmEquipamento>(QStringLiteral("frmEquipamento"));
+    TfrmMenuPrincipal::registraFormulario<TfrmEquipamentoProp>(QStringLiteral("frmEquipamentoProp"));
+    TfrmMenuPrincipal::registraFormulario<TfrmContatosRepresentante>(
+        QStringLiteral("frmContatosRepresentante"));
 }
 
 QString clienteAtualTexto(const QString& coluna) {

@@ -10,22 +10,19 @@
 #include "reports/gui/TfrmRelRenovContrato.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
-namespace {
-
-template <typename Form> void registra(const char* nome) {
-    TfrmMenuPrincipal::registraFormulario(QLatin1String(nome),
-                                          [](TfrmMenuPrincipal& principal) { return new Form(principal); });
-}
-
-} // namespace
-
 void instalaRelatorios() {
-    registra<TfrmParRelClienteProspectado>("frmParRelClienteProspectado");
-    registra<TfrmParRelContatoRepresentante>("frmParRelContatoRepresentante");
-    registra<TfrmParRelContratoConcorrente>("frmParRelContratoConcorrente");
-    registra<TfrmParRelContratoFixo>("frmParRelContratoFixo");
-    registra<TfrmRelRenovContrato>("frmRelRenovContrato");
-    registra<TfrmParRelServicosPorSemana>("frmParRelServicosPorSemana");
-    registra<TfrmParRelServicosAoCliente>("frmParRelServicosAoCliente");
-    registra<TfrmParRelResumoProducao>("frmParRelResumoProducao");
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelClienteProspectado>(
+        QStringLiteral("frmParRelClienteProspectado"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelContatoRepresentante>(
+        QStringLiteral("frmParRelContatoRepresentante"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelContratoConcorrente>(
+        QStringLiteral("frmParRelContratoConcorrente"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelContratoFixo>(QStringLiteral("frmParRelContratoFixo"));
+    TfrmMenuPrincipal::registraFormulario<TfrmRelRenovContrato>(QStringLiteral("frmRelRenovContrato"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelServicosPorSemana>(
+        QStringLiteral("frmParRelServicosPorSemana"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelServicosAoCliente>(
+        QStringLiteral("frmParRelServicosAoCliente"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParRelResumoProducao>(
+        QStringLiteral("frmParRelResumoProducao"));
 }
