@@ -2,6 +2,7 @@
 
 #include "data/AdicionaID.h"
 #include "dataset/Abort.h"
+#include "db/Savepoint.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
@@ -228,9 +229,7 @@ void RequisicaoRules::grava() {
         t.start();
     const UpdateStatus status = m_ds.updateStatus();
     const QVariant id = m_ds.fieldByName(QStringLiteral("ID_REQUISICAO")).value();
-    static int contador = 0;
-    const QString savepoint = QStringLiteral("VELMORA_REQUISICAO_%1").arg(++contador);
-    executeImmediate(t, QStringLiteral("SAVEPOINT ") + savepoint);
+    Savepoint unidade(t, QStringLiteral("VELMORA_REQUISICAO"));
     QString recusada;
     try {
         static const char* const colunas[] = {"ID_PESSOA",      "ID_END_PESSOA", "ID_SETOR_PESSOA",
@@ -288,22 +287,18 @@ void RequisicaoRules::grava() {
             });
         }
     } catch (...) {
-        try {
-            executeImmediate(t, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        } catch (...) {
-            // The original error is the one worth reporting.
-        }
+        unidade.rollback();
         // Nothing of the failed save stays in the cache for a later save to send.
         m_ds.cancelUpdates();
         throw;
     }
     if (!recusada.isEmpty()) {
-        executeImmediate(t, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        unidade.rollback();
         m_ds.cancelUpdates();
         m_ds.refresh();
         recusa(recusada);
     }
-    executeImmediate(t, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    unidade.release();
     // Written: the save's own apply has nothing left to send.
     m_ds.commitUpdates();
 }
