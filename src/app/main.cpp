@@ -4,6 +4,7 @@
 #include "app/gui/Sessao.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/SettingsChain.h"
+#include "db/EmbeddedEngine.h"
 #include "db/TerminationSignal.h"
 #include "dialogs/Dialogs.h"
 #include "framework/gui/MessageBoxDialogs.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Before any database is touched: the embedded engine reads its lock folder once.
+    EmbeddedEngine::usePrivateLockFolder();
     takeTerminationSignals();
     VelmoraApplication app(argc, argv);
 

@@ -1,5 +1,6 @@
 #include "DatabaseSetup.h"
 
+#include "DatabaseLocation.h"
 #include "DemoHistorico.h"
 #include "data/FormCatalogue.h"
 
@@ -220,10 +221,7 @@ DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options) {
 }
 
 ConnectionParams localDatabaseParams(const QString& databasePath) {
-    const QFileInfo file(databasePath);
-    if (!file.isFile())
-        throw SetupError(QStringLiteral("There is no database file %1.").arg(shown(file.absoluteFilePath())));
-    return embedded(file.absoluteFilePath());
+    return DatabaseLocation::params(databasePath);
 }
 
 QList<QPair<QString, qint64>> tableRowCounts(Connection& connection) {

@@ -45,8 +45,9 @@ struct DatabaseSetupResult {
 // database file, no settings file it created, the previous text of a settings file it changed.
 DatabaseSetupResult createDatabase(const DatabaseSetupOptions& options);
 
-// Login for an existing local database file, opened by the embedded engine (SetupError when
-// there is no such file).
+// Login for an existing database as velmora-admin's commands name it: a local file (embedded
+// engine), a server's connection string host[/port]:path, or a settings file that leads to it
+// (DatabaseLocation::params; SetupError when it cannot be opened that way).
 ConnectionParams localDatabaseParams(const QString& databasePath);
 
 // Every table of the database with its number of rows, by table name.

@@ -3,6 +3,13 @@
 #include <QFile>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <unistd.h>
+#endif
+
 // UTF-8 passes through untouched; the packaged header lacks the generic converter.
 #define SI_NO_CONVERSION
 // Debian ships the template bodies behind this switch: compiled here, in one place.
@@ -74,6 +81,14 @@ bool IniFile::hasSection(const QString& section) const {
 }
 
 bool IniFile::save() {
+    return write(false, {});
+}
+
+bool IniFile::saveRestricted(const QString& group) {
+    return write(true, group);
+}
+
+bool IniFile::write(bool restricted, const QString& group) {
     m_error.clear();
     std::string text;
     if (d->ini.Save(text) < 0) {
@@ -84,6 +99,30 @@ bool IniFile::save() {
     if (!f.open(QIODevice::WriteOnly)) {
         m_error = f.errorString();
         return false;
+    }
+    // The temporary file gets its mode before it is written and renamed: the secret is never
+    // readable by others, not even for a moment.
+    if (restricted) {
+        QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!group.isEmpty()) {
+#ifdef Q_OS_UNIX
+            const struct group* g = ::getgrnam(group.toLocal8Bit().constData());
+            if (!g) {
+                m_error = QStringLiteral("there is no group %1").arg(group);
+                return false;
+            }
+            if (::fchown(f.handle(), uid_t(-1), g->gr_gid) != 0) {
+                m_error = QStringLiteral("cannot give the file to the group %1: %2")
+                              .arg(group, QString::fromLocal8Bit(std::strerror(errno)));
+                return false;
+            }
+#endif
+            mode |= QFileDevice::ReadGroup;
+        }
+        if (!f.setPermissions(mode)) {
+            m_error = f.errorString();
+            return false;
+        }
     }
     f.write(text.data(), static_cast<qint64>(text.size()));
     if (!f.commit()) {

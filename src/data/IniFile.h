@@ -30,9 +30,13 @@ public:
 
     // Writes the whole file at once (a crash never leaves half a file); creates it when missing.
     bool save();
+    // The same for a file that holds a secret: readable and writable by its owner alone (0600), or
+    // also readable by the members of `group` (0640), from the moment it appears under its name.
+    bool saveRestricted(const QString& group = {});
     const QString& errorString() const { return m_error; }
 
 private:
+    bool write(bool restricted, const QString& group);
     struct Impl;
     std::unique_ptr<Impl> d;
     QString m_path;

@@ -89,7 +89,8 @@ ServerSettings readServerSettings(const QString& serverSettingsPath) {
     return out;
 }
 
-bool writeServerSettings(const QString& serverSettingsPath, const ServerSettings& settings, QString* error) {
+bool writeServerSettings(const QString& serverSettingsPath, const ServerSettings& settings, QString* error,
+                         const QString& group) {
     IniFile ini;
     if (!ini.load(serverSettingsPath)) {
         if (error)
@@ -102,7 +103,11 @@ bool writeServerSettings(const QString& serverSettingsPath, const ServerSettings
     ini.writeString(s, QStringLiteral("name"), settings.name);
     ini.writeString(s, QStringLiteral("usuario"), settings.usuario);
     ini.writeString(s, QStringLiteral("senha"), settings.senha);
-    return saveIni(ini, error);
+    if (ini.saveRestricted(group))
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
 }
 
 } // namespace SettingsChain

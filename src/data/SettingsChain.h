@@ -52,8 +52,9 @@ struct ServerSettings {
 };
 
 ServerSettings readServerSettings(const QString& serverSettingsPath);
-// Writes the five keys, keeping the rest of the file.
+// Writes the five keys, keeping the rest of the file. The file holds the database password: it is
+// left readable by its owner alone, or also by the members of `group` when one is named.
 bool writeServerSettings(const QString& serverSettingsPath, const ServerSettings& settings,
-                         QString* error = nullptr);
+                         QString* error = nullptr, const QString& group = {});
 
 } // namespace SettingsChain

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "EmbeddedEngine.h"
 #include "FbApi.h"
 
 #include <QProcessEnvironment>
@@ -9,6 +10,22 @@ using namespace Firebird;
 namespace {
 
 constexpr int ConnectTimeoutSeconds = 15;
+
+// With a lock folder of its own, only the engine's exclusive lock on the file keeps a second program
+// (another user's, or one run with another folder) from writing the same database at the same time.
+// An engine set up to share files (ServerMode other than Super) takes no such lock: refuse it.
+void requireExclusiveFile(Connection& c) {
+    const QString file = c.params().database;
+    if (!EmbeddedEngine::privateLockFolderInUse() || EmbeddedEngine::isServerName(file) ||
+        EmbeddedEngine::holdsExclusively(file))
+        return;
+    c.close();
+    throw DatabaseError(
+        QString::fromUtf8("O motor embutido abriu %1 sem a trava exclusiva do arquivo (o ServerMode do "
+                          "firebird.conf não é Super): outro programa poderia gravar o mesmo banco ao mesmo "
+                          "tempo. Volte o ServerMode a Super, ou use o banco por um servidor Firebird.")
+            .arg(file));
+}
 
 } // namespace
 
@@ -80,6 +97,7 @@ void Connection::open() {
         return fbapi::provider()->attachDatabase(st, name.constData(), static_cast<unsigned>(dpb.size()),
                                                  reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    requireExclusiveFile(*this);
 }
 
 void Connection::create(int pageSize, bool forcedWrites) {
@@ -91,6 +109,7 @@ void Connection::create(int pageSize, bool forcedWrites) {
         return fbapi::provider()->createDatabase(st, name.constData(), static_cast<unsigned>(dpb.size()),
                                                  reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    requireExclusiveFile(*this);
 }
 
 void Connection::close() {

@@ -29,10 +29,48 @@ bool isOptional(const QString& argument) {
     return argument.startsWith(u'[');
 }
 
+// A command whose first argument is DB opens an existing database: it takes it as a file, a
+// connection string or --settings FILE, all through localDatabaseParams.
+const QString kDatabaseArgument = QStringLiteral("DB");
+const QString kSettingsOption = QStringLiteral("settings");
+
+bool takesDatabase(const AdminCommand& command) {
+    return command.arguments.value(0) == kDatabaseArgument;
+}
+
+const QString kDatabaseHelp = QStringLiteral(
+    "DB is the database: a local file, opened by the embedded engine while no other program has it open, "
+    "or a Firebird server's connection string host[/port]:path (localhost:/srv/velmora/velmora.fdb), with "
+    "the database user and password in ISC_USER and ISC_PASSWORD. --settings FILE instead reads where the "
+    "database is, and its user and password, from the server settings file the workstations read (section "
+    "[Database]) or from a program settings file velmora.ini that names one. The password is never taken "
+    "from the command line.");
+
+const QList<QPair<QString, QString>> kDatabaseEnvironment = {
+    {QStringLiteral("ISC_USER"),
+     QStringLiteral("Database user on a server (default SYSDBA); overrides the settings file's.")},
+    {QStringLiteral("ISC_PASSWORD"),
+     QStringLiteral("Password of the database user on a server; overrides the settings file's.")},
+    {QStringLiteral("FIREBIRD_LOCK"),
+     QStringLiteral("Lock folder of the embedded engine. When it is not set, each user gets one of their own "
+                    "($XDG_RUNTIME_DIR/velmora-firebird, else ~/.cache/velmora/firebird-lock).")},
+};
+
+QList<QPair<QString, QString>> environmentOf(const AdminCommand& command) {
+    return takesDatabase(command) ? command.environment + kDatabaseEnvironment : command.environment;
+}
+
 QStringList paragraphs(const QString& text) {
     QStringList out;
     for (const QString& p : text.split(QRegularExpression(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts))
         out << p.simplified();
+    return out;
+}
+
+QStringList helpParagraphs(const AdminCommand& command) {
+    QStringList out = paragraphs(command.help);
+    if (takesDatabase(command))
+        out.insert(1, kDatabaseHelp);
     return out;
 }
 
@@ -89,8 +127,14 @@ QString optionUsage(const AdminOption& o) {
 
 QList<QPair<QString, QString>> optionRows(const AdminCommand& command) {
     QList<QPair<QString, QString>> rows;
-    for (const AdminOption& o : command.options)
+    if (takesDatabase(command))
+        rows.append({QStringLiteral("--settings FILE"),
+                     QStringLiteral("Opens the database the settings file leads to, in place of DB.")});
+    for (const AdminOption& o : command.options) {
+        if (o.hidden)
+            continue;
         rows.append({optionUsage(o), o.help});
+    }
     rows.append({QStringLiteral("-h, --help"), QStringLiteral("Shows this help.")});
     return rows;
 }
@@ -121,6 +165,8 @@ int runCommand(const AdminCommand& command, const QStringList& arguments, QTextS
     parser.addOption(help);
     for (const AdminOption& o : command.options)
         parser.addOption(QCommandLineOption(o.name, o.help, o.valueName));
+    if (takesDatabase(command))
+        parser.addOption(QCommandLineOption(kSettingsOption, QString(), QStringLiteral("FILE")));
     // arguments[0] is the program; the command name is left out.
     if (!parser.parse(QStringList{arguments[0]} + arguments.mid(2)))
         return usageError(err, parser.errorText(), &command);
@@ -129,7 +175,16 @@ int runCommand(const AdminCommand& command, const QStringList& arguments, QTextS
         out.flush();
         return ExitOk;
     }
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    if (takesDatabase(command) && parser.isSet(kSettingsOption)) {
+        const QStringList files = parser.values(kSettingsOption);
+        if (files.size() > 1 || files.constFirst().trimmed().isEmpty())
+            return usageError(err, QStringLiteral("--settings takes one settings file."), &command);
+        if (positional.size() >= command.arguments.size())
+            return usageError(err, QStringLiteral("Give either DB or --settings FILE, not both."), &command);
+        // The settings file stands where DB would: every command opens it through the same helper.
+        positional.prepend(files.constFirst());
+    }
     const auto required = std::count_if(command.arguments.begin(), command.arguments.end(),
                                         [](const QString& a) { return !isOptional(a); });
     if (positional.size() < required || positional.size() > command.arguments.size()) {
@@ -165,6 +220,14 @@ int runCommand(const AdminCommand& command, const QStringList& arguments, QTextS
         err << e.message() << '\n';
     } catch (const DatabaseError& e) {
         err << e.message() << '\n';
+        // The file was taken between the check and the opening, or this machine cannot tell who holds it.
+        if (e.message().contains(QLatin1String("already opened with engine instance")))
+            err << QString::fromUtf8(
+                       "O arquivo do banco está aberto por outro programa ou pelo servidor Firebird. "
+                       "Se é o servidor, abra o banco por ele: passe localhost:CAMINHO no lugar do "
+                       "arquivo (com ISC_USER e ISC_PASSWORD) ou --settings com o arquivo de "
+                       "configuração do servidor.")
+                << '\n';
     } catch (const std::exception& e) {
         err << QString::fromLocal8Bit(e.what()) << '\n';
     }
@@ -185,8 +248,12 @@ QString roff(QString text) {
 QString roffSynopsis(const AdminCommand& command) {
     QString s = QStringLiteral("\\fB") + roff(kProgram + u' ' + command.name) + QStringLiteral("\\fR");
     for (const QString& a : command.arguments)
-        s += QStringLiteral(" \\fI") + roff(a) + QStringLiteral("\\fR");
+        s += a == kDatabaseArgument && takesDatabase(command)
+                 ? QStringLiteral(" {\\fIDB\\fR | \\fB\\-\\-settings\\fR \\fIFILE\\fR}")
+                 : QStringLiteral(" \\fI") + roff(a) + QStringLiteral("\\fR");
     for (const AdminOption& o : command.options) {
+        if (o.hidden)
+            continue;
         QString opt = QStringLiteral("\\fB") + roff(QStringLiteral("--") + o.name) + QStringLiteral("\\fR");
         if (!o.valueName.isEmpty())
             opt += QStringLiteral(" \\fI") + roff(o.valueName) + QStringLiteral("\\fR");
@@ -205,7 +272,7 @@ QString roffRows(const QList<QPair<QString, QString>>& rows) {
 QList<QPair<QString, QString>> allEnvironment() {
     QList<QPair<QString, QString>> rows;
     for (const AdminCommand& c : adminCommands())
-        for (const auto& row : c.environment)
+        for (const auto& row : environmentOf(c))
             if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == row.first; }))
                 rows.append(row);
     return rows;
@@ -240,9 +307,12 @@ namespace AdminCommandLine {
 QString synopsis(const AdminCommand& command) {
     QString s = kProgram + u' ' + command.name;
     for (const QString& a : command.arguments)
-        s += u' ' + a;
+        s +=
+            u' ' +
+            (a == kDatabaseArgument && takesDatabase(command) ? QStringLiteral("{DB | --settings FILE}") : a);
     for (const AdminOption& o : command.options)
-        s += u' ' + (o.required ? optionUsage(o) : u'[' + optionUsage(o) + u']');
+        if (!o.hidden)
+            s += u' ' + (o.required ? optionUsage(o) : u'[' + optionUsage(o) + u']');
     return s;
 }
 
@@ -268,11 +338,11 @@ QString generalHelp() {
 
 QString commandHelp(const AdminCommand& command) {
     QString out = wrap(QStringLiteral("Usage: ") + synopsis(command), 7, 0) + u'\n';
-    for (const QString& p : paragraphs(command.help))
+    for (const QString& p : helpParagraphs(command))
         out += wrap(p, 0) + u'\n';
     out += QStringLiteral("Options:\n") + table(optionRows(command));
-    if (!command.environment.isEmpty())
-        out += QStringLiteral("\nEnvironment:\n") + table(command.environment);
+    if (const auto environment = environmentOf(command); !environment.isEmpty())
+        out += QStringLiteral("\nEnvironment:\n") + table(environment);
     out += QStringLiteral("\nExit codes:\n") + table(kExitCodes);
     return out;
 }
@@ -290,7 +360,7 @@ QString manPage(const QString& version) {
     out += QStringLiteral(".SH COMMANDS\n");
     for (const AdminCommand& c : adminCommands()) {
         out += QStringLiteral(".SS ") + roff(c.name) + u'\n' + roffSynopsis(c) + u'\n';
-        for (const QString& p : paragraphs(c.help))
+        for (const QString& p : helpParagraphs(c))
             out += QStringLiteral(".PP\n") + roff(p) + u'\n';
         out += roffRows(optionRows(c));
     }

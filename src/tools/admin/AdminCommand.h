@@ -20,6 +20,7 @@ struct AdminOption {
     QString valueName; // "PW"; empty for a switch
     QString help;
     bool required = false;
+    bool hidden = false; // refused with a message of its own, left out of the help
 };
 
 class AdminArgs;

@@ -7,6 +7,7 @@
 int createDb(const AdminArgs& args);
 int stats(const AdminArgs& args);
 int serverSettings(const AdminArgs& args);
+int workstationSettings(const AdminArgs& args);
 int importReadings(const AdminArgs& args);
 int statement(const AdminArgs& args);
 
@@ -24,7 +25,7 @@ AdminOption untilOption() {
 
 QString processHelp() {
     return QStringLiteral(
-        "\n\nDB is the database file, opened by the embedded engine. No question is asked: the process's "
+        "\n\nNo question is asked: the process's "
         "final message is printed on the standard output and its progress on the error output. Exit 0 when "
         "the process ran (also when it found nothing to do), 1 when it failed (nothing is written), 2 on a "
         "usage error, a bad date or an unknown customer code.");
@@ -44,8 +45,10 @@ const QList<AdminCommand>& adminCommands() {
                         {QStringLiteral("customers"), QStringLiteral("N"),
                          QStringLiteral("With --demo: how many demo customers (60 unless given), to try the "
                                         "program at a real company's size.")},
-                        {QStringLiteral("admin-password"), QStringLiteral("PW"),
-                         QStringLiteral("Password of the administrator 'admin' (default: admin).")},
+                        {.name = QStringLiteral("admin-password"),
+                         .valueName = QStringLiteral("PW"),
+                         .help = QString(),
+                         .hidden = true},
                         {QStringLiteral("program-dir"), QStringLiteral("DIR"),
                          QStringLiteral("Folder of the program whose settings file is pointed at the new "
                                         "database (default: this program's folder).")}},
@@ -55,19 +58,26 @@ const QList<AdminCommand>& adminCommands() {
                 "overwrites a file. It writes the server settings file beside the database (PATH with the "
                 "extension .ini, section [Database]) and points the program's settings file velmora.ini at "
                 "it: beside the program in DIR, or in the user's folder (~/.config/velmora/velmora.ini) "
-                "for an installed program.\n\n"
-                "The database is opened by the embedded engine: run it on the machine that holds the file."),
+                "for an installed program. Both settings files are left readable by their owner alone.\n\n"
+                "The password of 'admin' is never taken from the command line, which other users can see in "
+                "the process list: it is read from the environment variable VELMORA_ADMIN_PASSWORD, or asked "
+                "for (twice, without echo), or read as one line from the standard input when that is not a "
+                "terminal. With --demo it is 'admin' unless VELMORA_ADMIN_PASSWORD is set.\n\n"
+                "The database is opened by the embedded engine: run it on the machine that holds the file. "
+                "For a database on a Firebird server, create it there and give the file to the server's user "
+                "(chown firebird:firebird)."),
             .handler = createDb,
+            .environment = {{QStringLiteral("VELMORA_ADMIN_PASSWORD"),
+                             QStringLiteral("Password create-db gives the administrator 'admin'.")}},
         },
         {
             .name = QStringLiteral("stats"),
-            .arguments = {QStringLiteral("PATH")},
+            .arguments = {QStringLiteral("DB")},
             .options = {},
             .summary = QStringLiteral("Prints how many rows each table of a database holds."),
             .help = QStringLiteral(
-                "Prints how many rows each table of the existing database file PATH holds. An embedded "
-                "database is opened by one program at a time: close velmora before running it on the same "
-                "file."),
+                "Prints how many rows each table of the database DB holds: on a server, it is the check that "
+                "the settings file leads to the database."),
             .handler = stats,
         },
         {
@@ -86,7 +96,10 @@ const QList<AdminCommand>& adminCommands() {
                          QStringLiteral("Database user the workstations log in with."), true},
                         {QStringLiteral("output"), QStringLiteral("INI"),
                          QStringLiteral("Where to write the server settings file (default: beside the "
-                                        "database, DIR/FILE with the extension .ini).")}},
+                                        "database, DIR/FILE with the extension .ini).")},
+                        {QStringLiteral("group"), QStringLiteral("GROUP"),
+                         QStringLiteral("Group whose members may read the file (mode 0640); without it only "
+                                        "its owner may (0600).")}},
             .summary = QStringLiteral("Writes the server settings file that the workstations read."),
             .help = QStringLiteral(
                 "Writes the server settings file (section [Database]) that leads the workstations to a "
@@ -96,11 +109,34 @@ const QList<AdminCommand>& adminCommands() {
                 "process list: it is read from the environment variable VELMORA_DB_PASSWORD, or asked for "
                 "(twice, without echo) when that is not set, or read as one line from the standard input "
                 "when that is not a terminal.\n\n"
-                "The file holds the database password: keep it on a folder that only the office's users "
-                "can read."),
+                "The file holds the database password: it is written readable by its owner alone (0600), or "
+                "also by the members of GROUP (0640) with --group, e.g. a group 'velmora' of the office's "
+                "users; keep it on a folder that only they can reach."),
             .handler = serverSettings,
             .environment = {{QStringLiteral("VELMORA_DB_PASSWORD"),
                              QStringLiteral("Password that server-settings writes for the database user.")}},
+        },
+        {
+            .name = QStringLiteral("workstation-settings"),
+            .arguments = {},
+            .options = {{QStringLiteral("server-settings"), QStringLiteral("INI"),
+                         QStringLiteral("The server settings file, as this workstation reaches it (on the "
+                                        "shared folder)."),
+                         true},
+                        {QStringLiteral("program-dir"), QStringLiteral("DIR"),
+                         QStringLiteral("Folder of the program whose settings file is written (default: this "
+                                        "program's folder).")}},
+            .summary = QStringLiteral("Points this workstation's velmora.ini at a server settings file."),
+            .help = QStringLiteral(
+                "Writes the path of the server settings file INI into the program's settings file "
+                "velmora.ini "
+                "(section [IniServidor], key nomearquivo), keeping whatever else it holds: beside the "
+                "program "
+                "in DIR, or in the user's folder (~/.config/velmora/velmora.ini) for an installed program. "
+                "Run "
+                "it as each user of the workstation. INI must be readable and lead to a database (section "
+                "[Database]); it then tries the connection and says whether the database answered."),
+            .handler = workstationSettings,
         },
         {
             .name = QStringLiteral("close"),
@@ -164,12 +200,12 @@ const QList<AdminCommand>& adminCommands() {
         },
         {
             .name = QStringLiteral("import-readings"),
-            .arguments = {QStringLiteral("PATH"), QStringLiteral("FILE")},
+            .arguments = {QStringLiteral("DB"), QStringLiteral("FILE")},
             .options = {{QStringLiteral("dry-run"), QString(),
                          QStringLiteral("Checks every line and reports, writing nothing.")}},
             .summary = QStringLiteral("Imports meter readings from a collection tool's file."),
             .help = QStringLiteral(
-                "Saves each line of FILE as a new meter reading of the database file PATH, through the same "
+                "Saves each line of FILE as a new meter reading of the database DB, through the same "
                 "rules as the readings form, with the machine's customer, site and sector. FILE is UTF-8 "
                 "text with a header line and ';' (or ',') between columns, found by name: equipamento (the "
                 "machine's code), data (dd/mm/yyyy), digital and analogico (either may be empty) and, "

@@ -1,6 +1,7 @@
 // create-db and stats.
 
 #include "AdminCommand.h"
+#include "PasswordPrompt.h"
 #include "data/DatabaseSetup.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ void printCounts(QTextStream& out, const QString& database) {
     Connection c(localDatabaseParams(database));
     c.open();
     const auto counts = tableRowCounts(c);
-    out << "Database: " << QDir::toNativeSeparators(database) << '\n';
+    out << "Database: " << QDir::toNativeSeparators(c.databaseName()) << '\n';
     for (const auto& [table, rows] : counts)
         out << "  " << qSetFieldWidth(26) << Qt::left << table << qSetFieldWidth(8) << Qt::right << rows
             << qSetFieldWidth(0) << Qt::left << '\n';
@@ -31,9 +32,16 @@ int createDb(const AdminArgs& args) {
         if (!ok || options.demoOptions.customers < 1 || !options.demo)
             throw UsageError(QStringLiteral("--customers takes a positive number and goes with --demo."));
     }
-    const bool passwordGiven = args.isSet(QStringLiteral("admin-password"));
+    if (args.isSet(QStringLiteral("admin-password")))
+        throw UsageError(QStringLiteral(
+            "--admin-password is no longer accepted: a password on the command line is seen by every user in "
+            "the process list. Set VELMORA_ADMIN_PASSWORD, or type the password when asked."));
+    // The demo's logins are the documented ones; a real database gets a password of its own.
+    const char* const variable = "VELMORA_ADMIN_PASSWORD";
+    const bool passwordGiven = !options.demo || qEnvironmentVariableIsSet(variable);
     if (passwordGiven)
-        options.adminPassword = args.value(QStringLiteral("admin-password"));
+        options.adminPassword =
+            PasswordPrompt::newPassword(variable, QStringLiteral("the administrator 'admin'"));
     options.programDir = args.isSet(QStringLiteral("program-dir")) ? args.value(QStringLiteral("program-dir"))
                                                                    : QCoreApplication::applicationDirPath();
 

@@ -1,5 +1,7 @@
 #include "PasswordPrompt.h"
 
+#include "framework/VelmoraError.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -85,6 +87,26 @@ std::optional<QString> readLine(const QString& prompt) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return QString::fromLocal8Bit(line);
+}
+
+QString newPassword(const char* variable, const QString& whose) {
+    if (qEnvironmentVariableIsSet(variable)) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            throw VelmoraError(QStringLiteral("%1 is empty.").arg(QLatin1String(variable)));
+        return value;
+    }
+    const bool terminal = inputIsTerminal();
+    const auto first = readLine(terminal ? QStringLiteral("Password of %1: ").arg(whose) : QString());
+    if (!first || first->isEmpty())
+        throw VelmoraError(
+            QStringLiteral("No password given: set %1 or type it when asked.").arg(QLatin1String(variable)));
+    if (terminal) {
+        const auto again = readLine(QStringLiteral("The same password again: "));
+        if (!again || *again != *first)
+            throw VelmoraError(QStringLiteral("The two passwords differ; nothing was written."));
+    }
+    return *first;
 }
 
 } // namespace PasswordPrompt

@@ -21,27 +21,6 @@ QString withClosingSeparator(const QString& folder) {
     return folder + (folder.contains(u'\\') || drive.match(folder).hasMatch() ? u'\\' : u'/');
 }
 
-QString password(const QString& user) {
-    if (qEnvironmentVariableIsSet(kPasswordVariable)) {
-        const QString value = qEnvironmentVariable(kPasswordVariable);
-        if (value.isEmpty())
-            throw VelmoraError(QStringLiteral("%1 is empty.").arg(QLatin1String(kPasswordVariable)));
-        return value;
-    }
-    const bool terminal = PasswordPrompt::inputIsTerminal();
-    const auto first = PasswordPrompt::readLine(
-        terminal ? QStringLiteral("Password of the database user %1: ").arg(user) : QString());
-    if (!first || first->isEmpty())
-        throw VelmoraError(QStringLiteral("No password given: set %1 or type it when asked.")
-                               .arg(QLatin1String(kPasswordVariable)));
-    if (terminal) {
-        const auto again = PasswordPrompt::readLine(QStringLiteral("The same password again: "));
-        if (!again || *again != *first)
-            throw VelmoraError(QStringLiteral("The two passwords differ; nothing was written."));
-    }
-    return *first;
-}
-
 } // namespace
 
 int serverSettings(const AdminArgs& args) {
@@ -88,9 +67,11 @@ int serverSettings(const AdminArgs& args) {
         throw VelmoraError(QStringLiteral("The folder %1 does not exist.")
                                .arg(QDir::toNativeSeparators(target.absolutePath())));
 
-    settings.senha = password(settings.usuario);
+    settings.senha = PasswordPrompt::newPassword(
+        kPasswordVariable, QStringLiteral("the database user %1").arg(settings.usuario));
     QString error;
-    if (!SettingsChain::writeServerSettings(target.absoluteFilePath(), settings, &error))
+    if (!SettingsChain::writeServerSettings(target.absoluteFilePath(), settings, &error,
+                                            args.value(QStringLiteral("group")).trimmed()))
         throw VelmoraError(QStringLiteral("Cannot write %1: %2")
                                .arg(QDir::toNativeSeparators(target.absoluteFilePath()), error));
 
@@ -104,9 +85,11 @@ int serverSettings(const AdminArgs& args) {
         << "  usuario=" << settings.usuario << '\n'
         << "  senha=(the password given, not shown here)\n"
         << "The workstations connect to " << settings.databaseName() << ".\n\n"
-        << "On each workstation, put in the program's settings file (velmora.ini beside the program, or\n"
-        << "~/.config/velmora/velmora.ini for the installed package) the path of this file as that\n"
-        << "workstation reaches it, on the shared folder:\n"
+        << "On each workstation, as each of its users, run\n"
+        << "  velmora-admin workstation-settings --server-settings PATH\n"
+        << "with PATH the path of this file as that workstation reaches it, on the shared folder. It\n"
+        << "writes the program's settings file (velmora.ini beside the program, or\n"
+        << "~/.config/velmora/velmora.ini for the installed package):\n"
         << "  [" << SettingsChain::ProgramSection << "]\n"
         << "  " << SettingsChain::ServerFileKey << '=' << written << '\n';
     return ExitOk;

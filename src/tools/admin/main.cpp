@@ -2,6 +2,7 @@
 // commands are the table in Commands.cpp.
 
 #include "AdminCommand.h"
+#include "db/EmbeddedEngine.h"
 #include "dialogs/ConsoleDialogs.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // Before any database is touched: the embedded engine reads its lock folder once.
+    EmbeddedEngine::usePrivateLockFolder();
     // The statements are drawn into PDFs, which takes fonts: a windowless GUI application.
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && qstrcmp(argv[1], "statement") == 0) {
