@@ -95,7 +95,7 @@ TEST(AdminCommandLine, AWrongCommandLinePrintsTheUsageAndExits2) {
         {{"create-db", "a.fdb", "b.fdb"}, "create-db expects PATH"},
         {{"create-db", "a.fdb", "--nope"}, "Unknown option 'nope'"},
         {{"create-db", "a.fdb", "--admin-password"}, "Missing value after '--admin-password'"},
-        {{"stats"}, "stats expects PATH"},
+        {{"stats"}, "stats expects DB"},
         {server, "--host HOST is missing"},
         {server + QStringList{"--host", "db", "--port", "99999"}, "--port takes a number"},
         {server + QStringList{"--host", "db:3050"}, "--host takes the server's host name alone"},
