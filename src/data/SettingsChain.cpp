@@ -89,6 +89,22 @@ ServerSettings readServerSettings(const QString& serverSettingsPath) {
     return out;
 }
 
+QString connectionFailureMessage(const QString& serverSettingsPath, const QString& reason) {
+    QString text = QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo...");
+    if (serverSettingsPath.isEmpty())
+        return text;
+    text += QStringLiteral("\n\nArquivo de inicialização: ") + QDir::toNativeSeparators(serverSettingsPath);
+    if (!QFileInfo::exists(serverSettingsPath))
+        return text + QStringLiteral("\nMotivo: o arquivo não existe.");
+    const ServerSettings s = readServerSettings(serverSettingsPath);
+    text += QStringLiteral("\nServidor: ") +
+            (s.servidor.isEmpty() ? QStringLiteral("nenhum (banco local, motor embutido)") : s.servidor);
+    text += QStringLiteral("\nBanco de dados: ") + s.path + s.name;
+    if (!reason.trimmed().isEmpty())
+        text += QStringLiteral("\nMotivo: ") + reason.trimmed();
+    return text;
+}
+
 bool writeServerSettings(const QString& serverSettingsPath, const ServerSettings& settings, QString* error,
                          const QString& group) {
     IniFile ini;

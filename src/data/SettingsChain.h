@@ -52,6 +52,11 @@ struct ServerSettings {
 };
 
 ServerSettings readServerSettings(const QString& serverSettingsPath);
+
+// "Dados do arquivo de inicialização incorreto ou servidor inativo..." followed by what was tried
+// and why it failed: the settings file, the server and database it names, and `reason` (the
+// database's own message), or that the file is missing.
+QString connectionFailureMessage(const QString& serverSettingsPath, const QString& reason);
 // Writes the five keys, keeping the rest of the file. The file holds the database password: it is
 // left readable by its owner alone, or also by the members of `group` when one is named.
 bool writeServerSettings(const QString& serverSettingsPath, const ServerSettings& settings,

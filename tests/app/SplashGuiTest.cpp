@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gui/TfrmLocalIni.h"
 #include "app/gui/TfrmSplash.h"
 #include "data/IniFile.h"
 #include "data/PasswordHash.h"
@@ -101,8 +102,12 @@ TEST_F(SplashGuiTest, AMissingSettingsFileEndsWithTheServerMessage) {
     splash.FormShow();
     EXPECT_TRUE(splash.terminationRequested());
     EXPECT_EQ(splash.erroconexao, 10);
-    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
-                                   "Dados do arquivo de inicialização incorreto ou servidor inativo...")});
+    // The message says which file was tried and why it failed.
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        QString::fromUtf8("Dados do arquivo de inicialização incorreto ou servidor inativo...")));
+    EXPECT_TRUE(dialogs.texts()[0].contains(gone));
+    EXPECT_TRUE(dialogs.texts()[0].contains(QString::fromUtf8("Motivo: o arquivo não existe.")));
     // The program-named INI keeps what it had.
     EXPECT_EQ(SettingsChain::readServerSettingsPath(SettingsChain::programIniPath(program)), gone);
 }
@@ -137,4 +142,19 @@ TEST_F(SplashGuiTest, SairWhileTheServerDoesNotAnswerEndsQuietly) {
     EXPECT_NE(splash.erroconexao, 10);
     EXPECT_FALSE(verificouVersao); // it would reach for the server again
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+// The first-start dialog takes the database file, the office's server settings file, or a program
+// settings file that names one.
+TEST_F(SplashGuiTest, TheDatabaseDialogTakesTheDatabaseOrASettingsFile) {
+    const QString programIni = QDir(workstation.path()).filePath("outro.ini");
+    ASSERT_TRUE(SettingsChain::writeServerSettingsPath(programIni, serverIni));
+    for (const QString& chosen : {db.path(), serverIni, programIni}) {
+        SCOPED_TRACE(chosen.toStdString());
+        TfrmLocalIni dialog;
+        dialog.fe()->setText(chosen);
+        dialog.bttPesquisarClick();
+        EXPECT_EQ(dialog.localarquivoiniteste(), serverIni);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }

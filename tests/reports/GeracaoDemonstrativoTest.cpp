@@ -247,7 +247,7 @@ TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
     };
     const Caso casos[] = {
         {{"--pdf", pdf}, 2, ""},
-        {{"--email"}, 2, ""},
+        {{"--email", "--pdf", pdf}, 2, ""},
         {{"--pdf", pdf, "--customer", "C7", "--from", "14/2019"}, 2, ""},
         {{"--pdf", pdf, "--customer", "C7"},
          0,
@@ -277,6 +277,14 @@ TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
         }
     }
     EXPECT_TRUE(textoDoPdf(pdf).contains("TOTAL GERAL:"));
+    // A firm code that names none: the firms of the register are listed.
+    QProcess firma;
+    firma.start(programa, base + QStringList{"--pdf", pdf, "--customer", "C7", "--firm", "NOPE"});
+    ASSERT_TRUE(firma.waitForFinished(120000));
+    EXPECT_EQ(firma.exitCode(), 2);
+    const QString erro = QString::fromUtf8(firma.readAllStandardError());
+    EXPECT_TRUE(erro.contains(u8("Empresa não encontrada: NOPE")) && erro.contains("EMP1 ("))
+        << erro.toStdString();
     db.connection().open();
     EXPECT_EQ(notas().size(), 2);
 }

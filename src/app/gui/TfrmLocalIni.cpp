@@ -44,8 +44,11 @@ TfrmLocalIni::TfrmLocalIni(QWidget* parent) : QDialog(parent) {
         // An installed program's folder holds no databases: the user's own folder is a better start.
         const QString program = QCoreApplication::applicationDirPath();
         const QString start = ProgramFolders::isInstalled(program) ? QDir::homePath() : program;
-        const QString file = QFileDialog::getOpenFileName(this, windowTitle(), start,
-                                                          QStringLiteral("Banco de Dados ( *.fdb ) (*.fdb)"));
+        // The office's settings file, handed out by the administrator, leads to a server's database.
+        const QString file = QFileDialog::getOpenFileName(
+            this, windowTitle(), start,
+            QStringLiteral("Banco de Dados ou arquivo de configuração (*.fdb *.ini);;"
+                           "Banco de Dados ( *.fdb ) (*.fdb);;Arquivo de configuração ( *.ini ) (*.ini)"));
         if (!file.isEmpty())
             m_fe->setText(QFileInfo(file).absoluteFilePath());
     });
@@ -61,7 +64,12 @@ void TfrmLocalIni::bttPesquisarClick() {
     // The box may hold the name between double quotes when it has spaces.
     QString database = m_fe->text();
     database.remove(u'"');
-    const QString settings = SettingsChain::serverSettingsPathForDatabase(database);
+    QString settings = SettingsChain::serverSettingsPathForDatabase(database);
+    // A settings file chosen itself: the server settings file, or a program settings file naming one.
+    if (database.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
+        const QString named = SettingsChain::readServerSettingsPath(database);
+        settings = named.isEmpty() ? database : named;
+    }
     if (!QFileInfo::exists(settings)) {
         Dialogs::instance().warning(
             QStringLiteral("Arquivo de iniciliazação do Banco de Dados não Encontrado !") + u'\n' + settings +

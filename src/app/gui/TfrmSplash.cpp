@@ -3,6 +3,7 @@
 #include "TfrmLocalIni.h"
 #include "app/Startup.h"
 #include "data/SettingsChain.h"
+#include "db/DatabaseError.h"
 #include "dialogs/Dialogs.h"
 #include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
@@ -31,6 +32,15 @@
 QString TfrmSplash::calculadora;
 
 namespace {
+
+// What went wrong, in the words of whoever refused.
+QString motivo(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DatabaseError*>(&e))
+        return db->message();
+    if (const auto* v = dynamic_cast<const VelmoraError*>(&e))
+        return v->message();
+    return QString::fromLocal8Bit(e.what());
+}
 
 // The password box turns what is typed into lower case.
 class LowerCaseValidator : public QValidator {
@@ -217,14 +227,13 @@ void TfrmSplash::ConectaBanco() {
             throw VelmoraError(error);
         QApplication::restoreOverrideCursor();
         m_sb->setFixedHeight(19);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         // Sair while the server was being reached: the attempt's end is no news to the user.
         if (m_terminate)
             return;
         erroconexao = 10;
-        Dialogs::instance().error(
-            QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
+        Dialogs::instance().error(SettingsChain::connectionFailureMessage(localarquivoiniteste, motivo(e)));
         requestTermination();
     }
 }

@@ -7,6 +7,7 @@
 #include "data/SettingsChain.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "db/DatabaseError.h"
 #include "dialogs/Dialogs.h"
 #include "framework/gui/RecordFormHooks.h"
 #include "shell/MainWindowRules.h"
@@ -298,10 +299,15 @@ void TfrmClassePrincipal::AbreConexaoPrincipal() {
         // A database made by an older version gets the indexes the schema has gained since.
         upgradeSchema(IBTrevant);
         sbPanel(0)->clear();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         sbPanel(0)->clear();
-        Dialogs::instance().error(
-            QStringLiteral("Dados do arquivo de inicialização incorreto ou servidor inativo..."));
+        const QString serverSettings =
+            frmSplash && !frmSplash->localarquivoiniteste.isEmpty()
+                ? frmSplash->localarquivoiniteste
+                : SettingsChain::readServerSettingsPath(SettingsChain::programIniPath());
+        const auto* db = dynamic_cast<const DatabaseError*>(&e);
+        Dialogs::instance().error(SettingsChain::connectionFailureMessage(
+            serverSettings, db ? db->message() : QString::fromLocal8Bit(e.what())));
         requestTermination();
     }
 }

@@ -251,13 +251,28 @@ QString roffSynopsis(const AdminCommand& command) {
         s += a == kDatabaseArgument && takesDatabase(command)
                  ? QStringLiteral(" {\\fIDB\\fR | \\fB\\-\\-settings\\fR \\fIFILE\\fR}")
                  : QStringLiteral(" \\fI") + roff(a) + QStringLiteral("\\fR");
-    for (const AdminOption& o : command.options) {
-        if (o.hidden)
-            continue;
+    const auto usage = [](const AdminOption& o) {
         QString opt = QStringLiteral("\\fB") + roff(QStringLiteral("--") + o.name) + QStringLiteral("\\fR");
         if (!o.valueName.isEmpty())
             opt += QStringLiteral(" \\fI") + roff(o.valueName) + QStringLiteral("\\fR");
-        s += u' ' + (o.required ? opt : u'[' + opt + u']');
+        return opt;
+    };
+    QStringList choices;
+    for (const AdminOption& o : command.options) {
+        if (o.hidden)
+            continue;
+        if (!o.choice.isEmpty()) {
+            if (choices.contains(o.choice))
+                continue;
+            choices << o.choice;
+            QStringList alternatives;
+            for (const AdminOption& a : command.options)
+                if (a.choice == o.choice)
+                    alternatives << usage(a);
+            s += QStringLiteral(" (") + alternatives.join(QStringLiteral(" | ")) + u')';
+            continue;
+        }
+        s += u' ' + (o.required ? usage(o) : u'[' + usage(o) + u']');
     }
     return s;
 }
@@ -310,9 +325,23 @@ QString synopsis(const AdminCommand& command) {
         s +=
             u' ' +
             (a == kDatabaseArgument && takesDatabase(command) ? QStringLiteral("{DB | --settings FILE}") : a);
-    for (const AdminOption& o : command.options)
-        if (!o.hidden)
-            s += u' ' + (o.required ? optionUsage(o) : u'[' + optionUsage(o) + u']');
+    QStringList choices;
+    for (const AdminOption& o : command.options) {
+        if (o.hidden)
+            continue;
+        if (!o.choice.isEmpty()) {
+            if (choices.contains(o.choice))
+                continue;
+            choices << o.choice;
+            QStringList alternatives;
+            for (const AdminOption& a : command.options)
+                if (a.choice == o.choice)
+                    alternatives << optionUsage(a);
+            s += QStringLiteral(" (") + alternatives.join(QStringLiteral(" | ")) + u')';
+            continue;
+        }
+        s += u' ' + (o.required ? optionUsage(o) : u'[' + optionUsage(o) + u']');
+    }
     return s;
 }
 

@@ -21,6 +21,8 @@ struct AdminOption {
     QString help;
     bool required = false;
     bool hidden = false; // refused with a message of its own, left out of the help
+    // Options with the same choice are alternatives, one of which is given: "(--pdf FILE | --email)".
+    QString choice = {};
 };
 
 class AdminArgs;

@@ -220,7 +220,9 @@ const QList<AdminCommand>& adminCommands() {
         {
             .name = QStringLiteral("statement"),
             .arguments = {QStringLiteral("DB")},
-            .options = {{QStringLiteral("firm"), QStringLiteral("CODE"), QStringLiteral("Code of our firm."),
+            .options = {{QStringLiteral("firm"), QStringLiteral("CODE"),
+                         QStringLiteral("Register code of our firm: the code of the person marked as one of "
+                                        "our firms in the customer register (a wrong code lists them)."),
                          true},
                         {QStringLiteral("customer"), QStringLiteral("CODE"),
                          QStringLiteral("Code of a customer; may be repeated. Left out with --email: every "
@@ -231,13 +233,18 @@ const QList<AdminCommand>& adminCommands() {
                          QStringLiteral("First statement month."), true},
                         {QStringLiteral("to"), QStringLiteral("MM/YYYY"),
                          QStringLiteral("Last statement month."), true},
-                        {QStringLiteral("pdf"), QStringLiteral("FILE"),
-                         QStringLiteral("Writes the statement of the one customer to FILE.")},
-                        {QStringLiteral("email"), QString(),
-                         QStringLiteral("Writes each statement's PDF and its e-mail request file.")},
+                        {.name = QStringLiteral("pdf"),
+                         .valueName = QStringLiteral("FILE"),
+                         .help = QStringLiteral("Writes the statement of the one customer to FILE."),
+                         .choice = QStringLiteral("output")},
+                        {.name = QStringLiteral("email"),
+                         .valueName = QString(),
+                         .help = QStringLiteral("Writes each statement's PDF and its e-mail request file."),
+                         .choice = QStringLiteral("output")},
                         {QStringLiteral("program-dir"), QStringLiteral("DIR"),
-                         QStringLiteral("Folder of the program under which the PDF and Email folders are "
-                                        "(with --email).")},
+                         QStringLiteral("With --email: the program whose output folders receive the files "
+                                        "(default: this program's, ~/.local/share/velmora for the installed "
+                                        "package).")},
                         {QStringLiteral("invoices"), QString(),
                          QStringLiteral("Creates the ERP invoices, one per competence of each statement.")}},
             .summary = QStringLiteral("Writes the meter statements of a period as PDF and e-mail requests."),
@@ -245,9 +252,9 @@ const QList<AdminCommand>& adminCommands() {
                 "Produces the meter statement of each customer exactly as the statement dialog does: monthly "
                 "or annual by the customer's contract type, over the statement months --from..--to and the "
                 "customer's closing day. --pdf writes it to FILE; --email writes the PDF under "
-                "DIR/PDF/Demonstrativo de Leitura de Contadores and the request file for the mail sender "
-                "under "
-                "DIR/Email/Caixa de Saída, creating the folders; --invoices creates the ERP invoices first. "
+                "PDF/Demonstrativo de Leitura de Contadores and the request file for the mail sender under "
+                "Email/Caixa de Saída of the program's output folder, creating the folders; --invoices "
+                "creates the ERP invoices first. "
                 "A progress line per customer goes to the error output, and a summary of what was written "
                 "and "
                 "what was refused, and why, to the standard output.\n\nExit 0 when every statement asked for "

@@ -97,15 +97,27 @@ QList<Cliente> clientesComLeituras(Transaction& tr, int idEmpresa, const QString
     return l;
 }
 
+// "001 (Velmora Matriz), 002 (...)": the firms of the register, for a code that named none.
+QString empresas(Transaction& tr) {
+    Statement st(tr, QStringLiteral("select cd_pessoa, nm_pessoa from cad_pessoa where ct_empresa = 'S' "
+                                    "order by cd_pessoa"));
+    st.execute();
+    QStringList l;
+    while (st.fetch())
+        l << QStringLiteral("%1 (%2)").arg(st.asString(0).trimmed(), st.asString(1).trimmed());
+    return l.isEmpty() ? QString::fromUtf8("nenhuma pessoa do cadastro está marcada como empresa.")
+                       : l.join(QStringLiteral(", ")) + u'.';
+}
+
 } // namespace
 
 int statement(const AdminArgs& args) {
     const bool email = args.isSet(QStringLiteral("email"));
     const bool pdf = args.isSet(QStringLiteral("pdf"));
     if (email == pdf)
-        throw UsageError(QStringLiteral("Give either --pdf FILE or --email --program-dir DIR."));
-    if (email && !args.isSet(QStringLiteral("program-dir")))
-        throw UsageError(QStringLiteral("--email needs --program-dir DIR."));
+        throw UsageError(QStringLiteral("Give either --pdf FILE or --email."));
+    if (!email && args.isSet(QStringLiteral("program-dir")))
+        throw UsageError(QStringLiteral("--program-dir goes with --email."));
     const QStringList codigos = args.values(QStringLiteral("customer"));
     if (pdf && codigos.size() != 1)
         throw UsageError(QStringLiteral("--pdf writes the statement of one --customer."));
@@ -123,7 +135,9 @@ int statement(const AdminArgs& args) {
         idEmpresa = pessoa(tr, args.value(QStringLiteral("firm")), "and ct_empresa = 'S'");
         if (idEmpresa == 0)
             throw UsageError(
-                QStringLiteral("Empresa não encontrada: %1").arg(args.value(QStringLiteral("firm"))));
+                QString::fromUtf8("Empresa não encontrada: %1. --firm é o código de cadastro de uma "
+                                  "das nossas empresas: %2")
+                    .arg(args.value(QStringLiteral("firm")), empresas(tr)));
         if (codigos.isEmpty()) {
             clientes = clientesComLeituras(tr, idEmpresa, servico, de, ate);
         } else {
@@ -143,7 +157,9 @@ int statement(const AdminArgs& args) {
     pedido.saida = email ? SaidaDemonstrativo::Email : SaidaDemonstrativo::Pdf;
     pedido.arquivoPdf = args.value(QStringLiteral("pdf"));
     if (email)
-        pedido.pastaSaida = ProgramFolders::outputFolder(args.value(QStringLiteral("program-dir")));
+        pedido.pastaSaida = args.isSet(QStringLiteral("program-dir"))
+                                ? ProgramFolders::outputFolder(args.value(QStringLiteral("program-dir")))
+                                : ProgramFolders::outputFolder();
     pedido.nomeSistema = QString::fromUtf8("Velmora Serviços de Impressão");
     int escritos = 0, notas = 0;
     // Statements prepared once for the whole run.
