@@ -23,7 +23,8 @@ for path in ./usr/lib/velmora/velmora ./usr/lib/velmora/velmora-admin ./usr/lib/
     ./usr/lib/velmora/VelmoraAtualizador "./usr/bin/velmora -> ../lib/velmora/velmora" \
     "./usr/bin/velmora-admin -> ../lib/velmora/velmora-admin" ./usr/share/applications/velmora.desktop \
     ./usr/share/icons/hicolor/scalable/apps/velmora.svg ./usr/share/man/man1/velmora-admin.1.gz \
-    ./usr/share/doc/velmora/README.md ./usr/share/doc/velmora/copyright ./usr/share/doc/velmora/changelog.gz; do
+    ./usr/share/man/man1/velmora.1.gz ./usr/share/doc/velmora/README.md ./usr/share/doc/velmora/copyright \
+    ./usr/share/doc/velmora/changelog.gz; do
     grep -qF -- " $path" <<<"$contents" || fail "the package lacks $path"
 done
 
@@ -48,7 +49,7 @@ version=$(dpkg-deb -f "$deb" Version)
 zcat "$root/usr/share/doc/velmora/changelog.gz" | head -1 | grep -qF "velmora ($version)" ||
     fail "the changelog does not start with version $version"
 if command -v lintian >/dev/null; then
-    lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
     if grep -q '^E: ' "$work/lintian.txt"; then
         grep '^E: ' "$work/lintian.txt"
         fail "lintian reports errors"
