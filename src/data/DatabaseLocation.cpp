@@ -33,9 +33,17 @@ QString throughTheServer(const QString& file) {
 
 ConnectionParams localFile(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile())
-        throw SetupError(QStringLiteral("There is no database file %1.").arg(shown(info.absoluteFilePath())));
     const QString file = info.absoluteFilePath();
+    if (!info.isFile()) {
+        // The server's folder is closed to the office's users: the file is there, but not for them.
+        const QFileInfo folder(info.absolutePath());
+        if (folder.isDir() && !folder.isExecutable())
+            throw SetupError(QString::fromUtf8("Este usuário não pode entrar na pasta %1 (dono: %2). Se é o "
+                                               "banco do servidor Firebird, ")
+                                 .arg(shown(folder.absoluteFilePath()), folder.owner()) +
+                             throughTheServer(file).replace(0, 1, QStringLiteral("a")));
+        throw SetupError(QStringLiteral("There is no database file %1.").arg(shown(file)));
+    }
     if (const auto holder = EmbeddedEngine::exclusiveHolder(file);
         holder && holder->pid != QCoreApplication::applicationPid()) {
         const QString who = holder->program.isEmpty() ? QStringLiteral("?") : holder->program;

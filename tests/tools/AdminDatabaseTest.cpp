@@ -214,6 +214,14 @@ TEST(AdminDatabase, EachUserHasALockFolderOfTheirOwnAndTwoProgramsNeverShareAFil
         const QFileInfo theirs(QDir(other.path()).filePath(".cache/velmora/firebird-lock"));
         EXPECT_TRUE(theirs.isDir());
         EXPECT_EQ(theirs.ownerId(), 65534u);
+        // A file in a folder closed to them, as the server's folder is to the office's users.
+        const Saida closed = executa(setpriv,
+                                     {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                      QStringLiteral(VELMORA_ADMIN), "stats", db.path()},
+                                     nobody);
+        EXPECT_EQ(closed.exitCode, 1);
+        EXPECT_TRUE(closed.err.contains(QString::fromUtf8("não pode entrar na pasta")))
+            << closed.err.toStdString();
     }
 
     // Two programs with different lock folders on one file: the engine locks the file itself, so
