@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -145,7 +146,10 @@ int statement(const AdminArgs& args) {
     if (email)
         pedido.pastaSaida = ProgramFolders::outputFolder(args.value(QStringLiteral("program-dir")));
     pedido.nomeSistema = QString::fromUtf8("Velmora Serviços de Impressão");
-    int escritos = 0, notas = 0;
+    // For the tests only: the run stops dead once the invoices are written, as a power cut would.
+    if (qEnvironmentVariable("VELMORA_TESTE_PARADA") == QLatin1String("notas"))
+        pedido.aposNotas = [] { std::_Exit(137); };
+    int escritos = 0, notas = 0, existentes = 0;
     // Statements prepared once for the whole run.
     GeradorDemonstrativos gerador(connection);
     for (int i = 0; i < clientes.size(); ++i) {
@@ -167,6 +171,7 @@ int statement(const AdminArgs& args) {
             r.mensagem = e.message();
         }
         notas += r.notas;
+        existentes += static_cast<int>(r.notasExistentes.size());
         // Customers found by their readings but with none in their own period are nobody's concern.
         if (codigos.isEmpty() && r.semLeituras)
             continue;
@@ -185,6 +190,10 @@ int statement(const AdminArgs& args) {
                       .arg(escritos)
                       .arg(recusas.size())
                       .arg(notas);
+    if (existentes > 0)
+        args.out() << QString::fromUtf8("%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
+                                        "gerada(s) novamente.\n")
+                          .arg(existentes);
     for (const QString& r : recusas)
         args.out() << "  " << r << '\n';
     args.out().flush();
