@@ -487,6 +487,50 @@ TEST_F(Importacao, GoodLinesAreSavedAndARefusedOneWritesNothing) {
     EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 3);
 }
 
+// Every value of a line is checked before it reaches a statement: a bad one refuses its line only,
+// with its reason, and every good line around it is stored, in a trial as in the import itself.
+TEST_F(Importacao, OneBadLineRefusesThatLineOnly) {
+    QByteArray arquivo = "Equipamento;Data;Digital;Analogico;Considerada\n"
+                         "EQ1;01/12/2026;1000;;\n"
+                         "EQ2;01/12/2026;9223372036854775807;;\n"
+                         "EQ1;02/12/2026;1100;;-5\n"
+                         "EQ1;03/12/2026;12";
+    arquivo.append('\0');
+    arquivo.append("3;;\n"
+                   "EQUIPAMENTO1;03/12/2026;1;;\n"
+                   "EQ1;03/12/-2026;1200;;\n"
+                   "EQ1;03/12/1999;1200;;\n"
+                   "EQ1;04/12/2026;20001000;;\n"
+                   "EQ1;04/12/2026;1200;;10000000\n"
+                   "EQ2;05/12/2026;;1500;\n"
+                   "EQ1;06/12/2026;1300;;\n");
+    const QString relatorio = QString::fromUtf8(
+        "linha 3: Valor acima do máximo na coluna digital: \"9223372036854775807\" (máximo 2147483647).\n"
+        "linha 4: Valor negativo na coluna considerada: \"-5\".\n"
+        "linha 5: Valor inválido na coluna digital: \"12\\x003\".\n"
+        "linha 6: Código do equipamento com mais de 8 caracteres: \"EQUIPAMENTO1\".\n"
+        "linha 7: Data da Leitura inválida.\n"
+        "linha 8: Data da Leitura fora do período aceito (01/01/2000 a 31/12/2100): \"03/12/1999\".\n"
+        "linha 9: A Quantidade Considerada (20000000) fora do limite de 0 a 9999999.\n"
+        "linha 10: A Quantidade Considerada (10000000) fora do limite de 0 a 9999999.\n");
+    for (const bool simulacao : {true, false}) {
+        SCOPED_TRACE(simulacao ? "dry run" : "import");
+        const auto r = importa(arquivo, simulacao);
+        EXPECT_EQ(r.importadas, 3);
+        EXPECT_EQ(r.recusadas, 8);
+        QStringList recusas;
+        for (const QString& l : saida.split('\n'))
+            if (l.startsWith("linha ") && !l.endsWith(": ok") && !l.contains(": aviso: "))
+                recusas << l;
+        EXPECT_EQ(recusas.join('\n') + '\n', relatorio);
+    }
+    EXPECT_EQ(banco("select list(id_equip || ':' || qt_considerada, ' ') from (select * from mov_equip_leitura "
+                    "order by dt_leitura, id_equip)")
+                  .toString(),
+              "1:1000 2:1500 1:300");
+    EXPECT_EQ(banco("select count(*) from mov_requisicao_serv").toInt(), 3);
+}
+
 TEST_F(Importacao, DryRunReportsTheSameAndWritesNothing) {
     const auto r = importa(kArquivo, true);
     EXPECT_EQ(r.importadas, 3);
