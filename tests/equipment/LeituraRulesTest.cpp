@@ -1,4 +1,5 @@
 #include "equipment/LeituraRules.h"
+#include "data/SchemaBuilder.h"
 #include "data/SqlHelpers.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QUuid>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -529,6 +532,90 @@ TEST_F(Importacao, OneBadLineRefusesThatLineOnly) {
                   .toString(),
               "1:1000 2:1500 1:300");
     EXPECT_EQ(banco("select count(*) from mov_requisicao_serv").toInt(), 3);
+}
+
+// Writes nowhere; runs `gatilho` once, at the first write that contains `marca`.
+class Gatilho : public QIODevice {
+public:
+    Gatilho(QByteArray marca, std::function<void()> gatilho) : m_marca(std::move(marca)), m_gatilho(std::move(gatilho)) {
+        open(QIODevice::WriteOnly);
+    }
+    bool disparou() const { return !m_gatilho; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (m_gatilho && QByteArray(data, int(len)).contains(m_marca)) {
+            const auto g = std::move(m_gatilho);
+            m_gatilho = nullptr;
+            g();
+        }
+        return len;
+    }
+
+private:
+    QByteArray m_marca;
+    std::function<void()> m_gatilho;
+};
+
+// Two workstations import readings of different machines at the same moment: the second runs while
+// the first holds its lines uncommitted, and every line of both is stored.
+TEST_F(Importacao, TwoImportsAtOnceStoreEveryLine) {
+    ConnectionParams params = db.params();
+    QString noServidor;
+    if (!TestDatabase::serverAddress().isEmpty()) {
+        noServidor = QDir(TestDatabase::serverDirectory())
+                         .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
+        params = TestDatabase::serverParams(noServidor);
+        createDatabaseWithSchema(params, false);
+    }
+    Connection a(params), b(params);
+    a.open();
+    b.open();
+    if (!noServidor.isEmpty()) {
+        ASSERT_EQ(runSql(a, clientesTeste() + kSeed), "");
+    }
+
+    const auto arquivo = [&](const char* equipamento, const QString& nome) {
+        QByteArray conteudo = "equipamento;data;digital;analogico\n";
+        for (int dia = 0; dia < 40; ++dia)
+            conteudo += QStringLiteral("%1;%2;%3;\n")
+                            .arg(QLatin1String(equipamento), QDate(2026, 11, 1).addDays(dia).toString("dd/MM/yyyy"))
+                            .arg(1000 + dia * 100)
+                            .toUtf8();
+        QFile f(dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return f.fileName();
+    };
+    const QString deA = arquivo("EQ1", "a.csv"), deB = arquivo("EQ5", "b.csv");
+    ImportaLeituras::Opcoes o;
+    o.hoje = [] { return kHoje; };
+    QString saidaA, saidaB, errosB;
+    QTextStream outA(&saidaA), outB(&saidaB), errB(&errosB);
+    ImportaLeituras::Resultado rb;
+    Gatilho noMeio("Importando: 20 de", [&] { rb = ImportaLeituras::importa(b, deB, o, outB, errB); });
+    QTextStream errA(&noMeio);
+    ImportaLeituras::Opcoes primeira = o;
+    primeira.intervaloProgresso = 1;
+    primeira.intervaloCommit = 3600 * 1000; // the first holds its lines until the end
+    const ImportaLeituras::Resultado ra = ImportaLeituras::importa(a, deA, primeira, outA, errA);
+    errA.flush();
+    ASSERT_TRUE(noMeio.disparou());
+    EXPECT_EQ(ra.importadas, 40);
+    EXPECT_EQ(ra.recusadas, 0);
+    EXPECT_EQ(rb.importadas, 40) << saidaB.toStdString();
+    EXPECT_EQ(rb.recusadas, 0);
+    for (const char* tabela : {"mov_equip_leitura", "mov_requisicao", "mov_requisicao_serv"})
+        EXPECT_EQ(scalar(a, QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt(), 80)
+            << tabela;
+    EXPECT_EQ(scalar(a, "select count(*) from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
+                        "l.id_requisicao and s.qt_servico = l.qt_considerada")
+                  .toInt(),
+              80);
+    b.close();
+    if (!noServidor.isEmpty())
+        a.drop();
 }
 
 TEST_F(Importacao, DryRunReportsTheSameAndWritesNothing) {
