@@ -579,6 +579,12 @@ TEST_F(ProcessosMensaisTest, CommandsRunTheSameProcessesUnattended) {
     };
     const Caso casos[] = {
         {{"close", banco, "--until", "31/02/2019"}, 2, ""},
+        // Dates outside the business's era and codes wider than their column are usage errors.
+        {{"bill", banco, "--date", "01/01/1900"}, 2, ""},
+        {{"bill", banco, "--date", "31/12/9999"}, 2, ""},
+        {{"bill", banco, "--date", "01/01/0001"}, 2, ""},
+        {{"close", banco, "--until", "01/03/2019", "--customer", "C1234567890123456"}, 2, ""},
+        {{"cancel-billing", banco, "--month", "02/1900"}, 2, ""},
         {{"close", banco}, 2, ""},
         {{"close", banco, "--until", "01/03/2019", "--customer", "X9"}, 2, ""},
         {{"close", banco, "--until", "01/03/2019", "--customer", "C1"},

@@ -9,6 +9,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "framework/LimitesEntrada.h"
 #include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
 #include "reports/GeracaoDemonstrativo.h"
@@ -40,7 +41,7 @@ struct Cliente {
 QString mes(const AdminArgs& args, const QString& option) {
     const QString text = args.value(option).trimmed();
     const QDate d = QDate::fromString(QStringLiteral("01/") + text, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
+    if (!LimitesEntrada::dataPlausivel(d))
         throw UsageError(QStringLiteral("Bad month: %1").arg(text));
     return d.toString(QStringLiteral("MM/yyyy"));
 }
@@ -121,6 +122,24 @@ int statement(const AdminArgs& args) {
     {
         Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
         tr.start();
+        // Codes wider than their columns name nobody: usage errors, not the database's.
+        const struct {
+            const char* option;
+            const char* table;
+            const char* column;
+        } codes[] = {{"firm", "CAD_PESSOA", "CD_PESSOA"},
+                     {"customer", "CAD_PESSOA", "CD_PESSOA"},
+                     {"service", "CAD_SERVICO_CLI", "CD_SERVICO"}};
+        for (const auto& c : codes) {
+            const int width =
+                LimitesEntrada::coluna(tr, QLatin1String(c.table), QLatin1String(c.column)).caracteres;
+            for (const QString& code : args.values(QLatin1String(c.option)))
+                if (width > 0 && code.trimmed().size() > width)
+                    throw UsageError(QStringLiteral("--%1: a code has at most %2 characters: %3")
+                                         .arg(QLatin1String(c.option))
+                                         .arg(width)
+                                         .arg(code));
+        }
         idEmpresa = pessoa(tr, args.value(QStringLiteral("firm")), "and ct_empresa = 'S'");
         if (idEmpresa == 0)
             throw UsageError(
