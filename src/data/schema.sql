@@ -3,8 +3,9 @@
 --
 -- Keys are assigned by the client (largest + 1). The ERP invoice header, and the tables that the
 -- month's processes and the readings import write from several workstations at once, also have a
--- generator (GEN_<table>), kept past the table's largest key. Primary and foreign keys keep Firebird's own constraint names; the error window
--- reads only the unique indexes by name (see the unique indexes below).
+-- generator (GEN_<table>), kept past the table's largest key. Primary and foreign keys keep
+-- Firebird's own constraint names; the error window reads only the unique indexes by name (see the
+-- unique indexes below).
 --
 -- Older databases are brought up to this script at connect (upgradeSchema): a new table (with its
 -- fixed rows and keys), a new column at the end of its table, a new sequence, procedure or index is
