@@ -60,7 +60,8 @@ ResultadoProcesso CancelamentoFaturamento(Connection& connection,
         }
         // The persons may be billed in the competence again.
         Statement libertaMes(
-            tr, QStringLiteral("delete from mov_fatura_competencia where no_ano_fec = :ano and no_mes_fec = :mes%1")
+            tr, QStringLiteral(
+                    "delete from mov_fatura_competencia where no_ano_fec = :ano and no_mes_fec = :mes%1")
                     .arg(parametros.idPessoa ? QStringLiteral(" and id_pessoa = :id_pessoa") : QString()));
         libertaMes.setParam(QStringLiteral("ano"), parametros.competencia.ano);
         libertaMes.setParam(QStringLiteral("mes"), parametros.competencia.mes);

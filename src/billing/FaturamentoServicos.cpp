@@ -114,8 +114,9 @@ qint64 reservaNumerosFatura(Connection& connection, qint64 quantidade) {
                 throw VelmoraError(QStringLiteral("Os parâmetros gerais do sistema não foram cadastrados."));
             const qint64 id = parametro.asInt64(0);
             parametro.close();
-            Statement conta(t, QStringLiteral("update tab_parametro set no_fatura = coalesce(no_fatura, 1) + :n "
-                                              "where id_parametro = :id"));
+            Statement conta(t,
+                            QStringLiteral("update tab_parametro set no_fatura = coalesce(no_fatura, 1) + :n "
+                                           "where id_parametro = :id"));
             conta.setParam(QStringLiteral("n"), quantidade);
             conta.setParam(QStringLiteral("id"), id);
             conta.execute();
@@ -293,16 +294,19 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                     aFaturar.emplace_back(&pessoa, competencia);
                 }
             }
-            qint64 numeroFatura = aFaturar.empty() ? 0 : reservaNumerosFatura(connection, qint64(aFaturar.size()));
+            qint64 numeroFatura =
+                aFaturar.empty() ? 0 : reservaNumerosFatura(connection, qint64(aFaturar.size()));
 
-            ChavesReservadas chaves(tr, QStringLiteral("MOV_RESUMO_FAT"), QStringLiteral("ID_RESUMO_FAT"), 256);
+            ChavesReservadas chaves(tr, QStringLiteral("MOV_RESUMO_FAT"), QStringLiteral("ID_RESUMO_FAT"),
+                                    256);
             ChavesReservadas chavesMes(tr, QStringLiteral("MOV_FATURA_COMPETENCIA"),
                                        QStringLiteral("ID_FATURA_COMPETENCIA"), 256);
             // The person's competence claimed first: of two workstations billing the same person and
             // competence, only one gets past the unique index.
-            Statement reivindica(tr, QStringLiteral("insert into mov_fatura_competencia (id_fatura_competencia, "
-                                                    "id_pessoa, no_ano_fec, no_mes_fec, no_fatura) values (:id, "
-                                                    ":pessoa, :ano, :mes, :fatura)"));
+            Statement reivindica(tr,
+                                 QStringLiteral("insert into mov_fatura_competencia (id_fatura_competencia, "
+                                                "id_pessoa, no_ano_fec, no_mes_fec, no_fatura) values (:id, "
+                                                ":pessoa, :ano, :mes, :fatura)"));
             Statement insere(
                 tr, QStringLiteral("insert into mov_resumo_fat (id_resumo_fat, id_pessoa, id_end_pessoa, "
                                    "id_setor_pessoa, dt_inicial, dt_final, no_ano_fec, no_mes_fec, "
@@ -360,7 +364,8 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                         carimba.execute();
                         if (carimba.rowsAffected() != 1)
                             throw OutroUsuario(
-                                QStringLiteral("O resumo %1 foi faturado durante o processamento.").arg(resumo));
+                                QStringLiteral("O resumo %1 foi faturado durante o processamento.")
+                                    .arg(resumo));
                         ++linhasPessoa;
                         avancaProgresso(saida);
                     }
@@ -409,8 +414,9 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
 
             if (umCliente && deOutros > 0) {
                 tr.rollback();
-                return conclui(saida, ResultadoProcesso::Falhou, OutroUsuario::mensagem(),
-                               QStringLiteral("O cliente está sendo faturado nesta competência em outra estação."));
+                return conclui(
+                    saida, ResultadoProcesso::Falhou, OutroUsuario::mensagem(),
+                    QStringLiteral("O cliente está sendo faturado nesta competência em outra estação."));
             }
             tr.commit();
             if (deOutros > 0)

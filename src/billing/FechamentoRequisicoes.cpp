@@ -184,7 +184,8 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
             estende.setParam(QStringLiteral("qt"), QVariant::fromValue(quantidade));
             estende.execute();
             if (estende.rowsAffected() != 1)
-                throw OutroUsuario(QStringLiteral("O resumo %1 foi faturado durante o fechamento.").arg(resumo));
+                throw OutroUsuario(
+                    QStringLiteral("O resumo %1 foi faturado durante o fechamento.").arg(resumo));
             avancaProgresso(saida);
         }
         // Only the header changes; a requisition closed meanwhile by another station fails the run.
@@ -248,7 +249,8 @@ ResultadoProcesso CancelamentoFechamento(Connection& connection,
             apaga.execute();
             if (apaga.rowsAffected() != 1)
                 throw OutroUsuario(
-                    QStringLiteral("O resumo %1 foi faturado ou excluído durante o cancelamento.").arg(resumo));
+                    QStringLiteral("O resumo %1 foi faturado ou excluído durante o cancelamento.")
+                        .arg(resumo));
             ++linhas;
             avancaProgresso(saida);
         }

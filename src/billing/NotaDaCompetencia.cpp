@@ -25,8 +25,8 @@ qint64 notaRegistrada(Transaction& tr, int idPessoa, int idServicoCli, const Com
 } // namespace
 
 NotaDaCompetencia GeraNotaDaCompetencia(Transaction& tr, int idEmpresa, int idPessoa, int idServicoCli,
-                                         const Competencia& competencia, const QString& texto,
-                                         const Decimal& valor) {
+                                        const Competencia& competencia, const QString& texto,
+                                        const Decimal& valor) {
     if (!tr.inTransaction())
         tr.start();
     if (const qint64 id = notaRegistrada(tr, idPessoa, idServicoCli, competencia))
@@ -54,7 +54,8 @@ NotaDaCompetencia GeraNotaDaCompetencia(Transaction& tr, int idEmpresa, int idPe
         // the other workstation is still at it.
         if (const qint64 id = notaRegistrada(tr, idPessoa, idServicoCli, competencia))
             return {id, true};
-        throw OutroUsuario(QStringLiteral("A nota fiscal da competência %1 está sendo gerada por outra estação.")
-                               .arg(texto));
+        throw OutroUsuario(
+            QStringLiteral("A nota fiscal da competência %1 está sendo gerada por outra estação.")
+                .arg(texto));
     }
 }

@@ -20,5 +20,5 @@ struct NotaDaCompetencia {
 // Another workstation writing the same competence's invoice at this moment: OutroUsuario, nothing
 // written. `texto` is the competence as the statement shows it ("2019/3").
 NotaDaCompetencia GeraNotaDaCompetencia(Transaction& tr, int idEmpresa, int idPessoa, int idServicoCli,
-                                         const Competencia& competencia, const QString& texto,
-                                         const Decimal& valor);
+                                        const Competencia& competencia, const QString& texto,
+                                        const Decimal& valor);

@@ -134,7 +134,8 @@ void emailEmUmaLinha(Dataset& ds) {
             while (!email.isEmpty() && (email.back().isSpace() || controle(email.back())))
                 email.chop(1);
             if (std::any_of(email.cbegin(), email.cend(), controle))
-                aviso(QString::fromUtf8("O E-Mail não pode conter quebras de linha nem caracteres de controle."));
+                aviso(QString::fromUtf8(
+                    "O E-Mail não pode conter quebras de linha nem caracteres de controle."));
             if (email != antes)
                 f->setAsString(email);
         }

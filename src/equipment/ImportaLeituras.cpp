@@ -59,8 +59,8 @@ public:
         auto it = m_tabelas.find(tabela);
         if (it == m_tabelas.end())
             it = m_tabelas
-                     .emplace(tabela, std::make_unique<ChavesReservadas>(m_t, tabela,
-                                                                         QStringLiteral("ID_") + tabela.mid(4), 100))
+                     .emplace(tabela, std::make_unique<ChavesReservadas>(
+                                          m_t, tabela, QStringLiteral("ID_") + tabela.mid(4), 100))
                      .first;
         return it->second->proxima();
     }
@@ -148,7 +148,8 @@ QVariant numero(const QString& texto, const char* campo, qint64 maximo) {
 QString codigoEquipamento(const QString& codigo, const Limites& limites) {
     if (codigo.isEmpty())
         throw QString::fromUtf8("Falta o código do equipamento.");
-    if (std::any_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+    if (std::any_of(codigo.cbegin(), codigo.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
         throw QString::fromUtf8("Código do equipamento inválido: \"%1\".").arg(visivel(codigo));
     if (limites.codigo > 0 && codigo.size() > limites.codigo)
         throw QString::fromUtf8("Código do equipamento com mais de %1 caracteres: \"%2\".")
@@ -160,7 +161,8 @@ QString codigoEquipamento(const QString& codigo, const Limites& limites) {
 // dd/mm/yyyy, a real day between 2000 and 2100.
 QDate dataDaLeitura(const QString& texto) {
     static const QRegularExpression forma(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}$"));
-    const QDate d = forma.match(texto).hasMatch() ? QDate::fromString(texto, QStringLiteral("d/M/yyyy")) : QDate();
+    const QDate d =
+        forma.match(texto).hasMatch() ? QDate::fromString(texto, QStringLiteral("d/M/yyyy")) : QDate();
     if (!d.isValid())
         throw QString::fromUtf8("Data da Leitura inválida.");
     if (!LimitesEntrada::dataPlausivel(d))
@@ -181,7 +183,8 @@ void confereCalculo(const Leitura& l, bool geraRequisicao, const Limites& limite
     };
     confere(l.QT_DIGITAL, limites.qtDigital, "A quantidade produzida no contador digital");
     confere(l.QT_ANALOGICO, limites.qtAnalogico, "A quantidade produzida no contador analógico");
-    confere(l.QT_CONSIDERADA, geraRequisicao ? std::min(limites.considerada, limites.requisicao) : limites.considerada,
+    confere(l.QT_CONSIDERADA,
+            geraRequisicao ? std::min(limites.considerada, limites.requisicao) : limites.considerada,
             "A Quantidade Considerada");
 }
 
@@ -316,13 +319,16 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
                     chaves.esquece();
                     continue;
                 }
-                recusa = e.isConcurrencyConflict()
-                             ? QString::fromUtf8("Outro usuário está gravando as mesmas leituras: a linha não "
-                                                 "foi gravada.")
-                             : QString::fromUtf8("Erro do banco de dados: %1").arg(e.message().section(u'\n', 0, 0));
+                recusa =
+                    e.isConcurrencyConflict()
+                        ? QString::fromUtf8("Outro usuário está gravando as mesmas leituras: a linha não "
+                                            "foi gravada.")
+                        : QString::fromUtf8("Erro do banco de dados: %1")
+                              .arg(e.message().section(u'\n', 0, 0));
             } catch (const std::exception&) {
                 // Arithmetic beyond what the columns hold.
-                recusa = QString::fromUtf8("Valores fora dos limites aceitos: a leitura não pôde ser calculada.");
+                recusa =
+                    QString::fromUtf8("Valores fora dos limites aceitos: a leitura não pôde ser calculada.");
             }
         }
         if (gravada) {

@@ -126,9 +126,10 @@ bool gravaPedidoEmail(const QString& arquivo, const QString& de, const QString& 
     for (const QString& caminho : {corpo, anexo}) {
         if (std::any_of(caminho.cbegin(), caminho.cend(), quebraLinha)) {
             if (erro)
-                *erro = QString::fromUtf8("O caminho %1 contém uma quebra de linha ou um caractere de controle "
-                                          "e não pode constar do pedido de e-mail.")
-                            .arg(emUmaLinha(caminho));
+                *erro =
+                    QString::fromUtf8("O caminho %1 contém uma quebra de linha ou um caractere de controle "
+                                      "e não pode constar do pedido de e-mail.")
+                        .arg(emUmaLinha(caminho));
             return false;
         }
     }
@@ -137,9 +138,9 @@ bool gravaPedidoEmail(const QString& arquivo, const QString& de, const QString& 
         QStringEncoder codigo(QStringConverter::System);
         // One line per field, whatever the register holds: a line break in a name or an address
         // would add lines (recipients) of its own to the request.
-        f.write(codigo.encode(QStringLiteral("De: %1\nPara: %2\nCco: %3\nAssunto: %4\nCorpo: %5\nAnexo: %6\n")
-                                  .arg(emUmaLinha(de), emUmaLinha(para), emUmaLinha(cco), emUmaLinha(assunto), corpo,
-                                       anexo)));
+        f.write(codigo.encode(
+            QStringLiteral("De: %1\nPara: %2\nCco: %3\nAssunto: %4\nCorpo: %5\nAnexo: %6\n")
+                .arg(emUmaLinha(de), emUmaLinha(para), emUmaLinha(cco), emUmaLinha(assunto), corpo, anexo)));
         if (f.commit())
             return true;
     }
@@ -274,8 +275,9 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
     return fim;
 }
 
-ResultadoDemonstrativo GeradorDemonstrativos::gravaSaida(const PedidoDemonstrativo& pedido, const Demonstrativo& d,
-                                                         ResultadoDemonstrativo r, Dialogs& dialogs) {
+ResultadoDemonstrativo GeradorDemonstrativos::gravaSaida(const PedidoDemonstrativo& pedido,
+                                                         const Demonstrativo& d, ResultadoDemonstrativo r,
+                                                         Dialogs& dialogs) {
     // A failure from here on keeps in the result what was already made (pages, PDF).
     const auto avisa = [&](const QString& mensagem) {
         dialogs.warning(mensagem);

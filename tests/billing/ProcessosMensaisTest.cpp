@@ -637,17 +637,25 @@ TEST_F(ProcessosMensaisTest, TwoWorkstationsBillingAtOnceBillEachPersonOnce) {
 
     struct Caso {
         const char* nome;
-        int pessoaA;          // what the first workstation bills (0: everybody)
-        int passo;            // where it is when the second one starts
-        int pessoaB;          // what the second one bills
+        int pessoaA; // what the first workstation bills (0: everybody)
+        int passo;   // where it is when the second one starts
+        int pessoaB; // what the second one bills
         ResultadoProcesso::Situacao situacaoB;
         QStringList mensagensB;
     };
     const Caso casos[] = {
         // The first is between billing Beta (complement only: no summary row to stamp) and its commit.
-        {"everybody, then Beta alone", 0, 3, 2, ResultadoProcesso::Falhou,
+        {"everybody, then Beta alone",
+         0,
+         3,
+         2,
+         ResultadoProcesso::Falhou,
          {"Outro usuário está executando este processo"}},
-        {"Alfa alone, then everybody", 1, 1, 0, ResultadoProcesso::Concluido,
+        {"Alfa alone, then everybody",
+         1,
+         1,
+         0,
+         ResultadoProcesso::Concluido,
          {"Outro usuário está executando este processo: 1 cliente(s) que ele está faturando nesta "
           "competência não foram faturados nesta execução.",
           "Faturamento realizado com sucesso!"}},
@@ -660,14 +668,16 @@ TEST_F(ProcessosMensaisTest, TwoWorkstationsBillingAtOnceBillEachPersonOnce) {
             b = FaturamentoServicos(estacoes->b, {{2019, 3, 25}, c.pessoaB}, {outros});
         });
         dialogs.clear();
-        const ResultadoProcesso a = FaturamentoServicos(conn(), {{2019, 3, 25}, c.pessoaA}, {dialogs, &progresso});
+        const ResultadoProcesso a =
+            FaturamentoServicos(conn(), {{2019, 3, 25}, c.pessoaA}, {dialogs, &progresso});
         ASSERT_TRUE(progresso.correu());
         EXPECT_EQ(a.situacao, ResultadoProcesso::Concluido);
         EXPECT_EQ(b.situacao, c.situacaoB);
         EXPECT_EQ(outros.texts(), c.mensagensB);
         // Each person billed once: one invoice number, its rows once.
-        EXPECT_EQ(linhas("select id_pessoa, count(distinct no_fatura) from mov_resumo_fat group by id_pessoa"),
-                  (QStringList{"1 1", "2 1"}));
+        EXPECT_EQ(
+            linhas("select id_pessoa, count(distinct no_fatura) from mov_resumo_fat group by id_pessoa"),
+            (QStringList{"1 1", "2 1"}));
         EXPECT_EQ(faturados(1), (QStringList{"11 21 101 1 30", "11 21 101 2 70"}));
         EXPECT_EQ(faturados(2), QStringList{"13 23 103 2 1000"});
         EXPECT_EQ(linhas("select id_pessoa, no_ano_fec, no_mes_fec from mov_fatura_competencia order by 1"),
@@ -714,7 +724,8 @@ TEST_F(ProcessosMensaisTest, ClosingAndCancellationsMeetingAnotherRunGiveWay) {
         {"closing cancellation", cancelaFechamento,
          [&] {
              EXPECT_EQ(scalar(conn(), "select count(*) from mov_resumo_req"), 0);
-             EXPECT_EQ(scalar(conn(), "select count(*) from mov_requisicao where id_resumo_req is not null"), 0);
+             EXPECT_EQ(scalar(conn(), "select count(*) from mov_requisicao where id_resumo_req is not null"),
+                       0);
          }},
     };
     for (const Caso& c : casos) {

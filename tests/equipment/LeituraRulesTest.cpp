@@ -16,10 +16,10 @@
 
 #include <QDate>
 #include <QDir>
-#include <QUuid>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUuid>
 
 namespace {
 
@@ -527,17 +527,19 @@ TEST_F(Importacao, OneBadLineRefusesThatLineOnly) {
                 recusas << l;
         EXPECT_EQ(recusas.join('\n') + '\n', relatorio);
     }
-    EXPECT_EQ(banco("select list(id_equip || ':' || qt_considerada, ' ') from (select * from mov_equip_leitura "
-                    "order by dt_leitura, id_equip)")
-                  .toString(),
-              "1:1000 2:1500 1:300");
+    EXPECT_EQ(
+        banco("select list(id_equip || ':' || qt_considerada, ' ') from (select * from mov_equip_leitura "
+              "order by dt_leitura, id_equip)")
+            .toString(),
+        "1:1000 2:1500 1:300");
     EXPECT_EQ(banco("select count(*) from mov_requisicao_serv").toInt(), 3);
 }
 
 // Writes nowhere; runs `gatilho` once, at the first write that contains `marca`.
 class Gatilho : public QIODevice {
 public:
-    Gatilho(QByteArray marca, std::function<void()> gatilho) : m_marca(std::move(marca)), m_gatilho(std::move(gatilho)) {
+    Gatilho(QByteArray marca, std::function<void()> gatilho)
+        : m_marca(std::move(marca)), m_gatilho(std::move(gatilho)) {
         open(QIODevice::WriteOnly);
     }
     bool disparou() const { return !m_gatilho; }
@@ -579,10 +581,11 @@ TEST_F(Importacao, TwoImportsAtOnceStoreEveryLine) {
     const auto arquivo = [&](const char* equipamento, const QString& nome) {
         QByteArray conteudo = "equipamento;data;digital;analogico\n";
         for (int dia = 0; dia < 40; ++dia)
-            conteudo += QStringLiteral("%1;%2;%3;\n")
-                            .arg(QLatin1String(equipamento), QDate(2026, 11, 1).addDays(dia).toString("dd/MM/yyyy"))
-                            .arg(1000 + dia * 100)
-                            .toUtf8();
+            conteudo +=
+                QStringLiteral("%1;%2;%3;\n")
+                    .arg(QLatin1String(equipamento), QDate(2026, 11, 1).addDays(dia).toString("dd/MM/yyyy"))
+                    .arg(1000 + dia * 100)
+                    .toUtf8();
         QFile f(dir.filePath(nome));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
@@ -609,10 +612,11 @@ TEST_F(Importacao, TwoImportsAtOnceStoreEveryLine) {
     for (const char* tabela : {"mov_equip_leitura", "mov_requisicao", "mov_requisicao_serv"})
         EXPECT_EQ(scalar(a, QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt(), 80)
             << tabela;
-    EXPECT_EQ(scalar(a, "select count(*) from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
-                        "l.id_requisicao and s.qt_servico = l.qt_considerada")
-                  .toInt(),
-              80);
+    EXPECT_EQ(
+        scalar(a, "select count(*) from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
+                  "l.id_requisicao and s.qt_servico = l.qt_considerada")
+            .toInt(),
+        80);
     b.close();
     if (!noServidor.isEmpty())
         a.drop();

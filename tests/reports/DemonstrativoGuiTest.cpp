@@ -119,8 +119,9 @@ TEST_F(DemonstrativoGuiTest, PreviewAndEmailWithInvoices) {
 
     // The e-mail of the same statement finds the invoices made for the preview and says so.
     f->ckbEnviarEmail->setChecked(true);
-    EXPECT_EQ(imprime(), QStringList{u8("As notas fiscais das competências 2019/2, 2019/3 já haviam sido geradas "
-                                        "e não foram geradas novamente.")});
+    EXPECT_EQ(imprime(),
+              QStringList{u8("As notas fiscais das competências 2019/2, 2019/3 já haviam sido geradas "
+                             "e não foram geradas novamente.")});
     const QString nome =
         u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
     EXPECT_TRUE(

@@ -119,16 +119,18 @@ TEST_F(GeracaoDemonstrativoTest, InvoicesOncePerCompetenceInEveryMode) {
     EXPECT_EQ(notas(), (QStringList{u8("Referente a competência 2019/2=260.40/260.40"),
                                     u8("Referente a competência 2019/3=269.78/269.78")}));
     // Registered under the customer service and competence; deleting the invoice frees it.
-    executa(QStringLiteral("delete from mov_nf_comercio_servico where id_nf_comercio = (select id_nf_comercio "
-                           "from mov_nf_comercio where tx_obs_nf like '%2019/3')"));
+    executa(
+        QStringLiteral("delete from mov_nf_comercio_servico where id_nf_comercio = (select id_nf_comercio "
+                       "from mov_nf_comercio where tx_obs_nf like '%2019/3')"));
     executa(QStringLiteral("delete from mov_nf_comercio where tx_obs_nf like '%2019/3'"));
     pedido.saida = SaidaDemonstrativo::Visualizar;
     dialogs.clear();
     const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
     EXPECT_EQ(r.notas, 1);
     EXPECT_EQ(r.notasExistentes, QStringList{"2019/2"});
-    EXPECT_EQ(dialogs.texts(), QStringList{u8("A nota fiscal da competência 2019/2 já havia sido gerada e não "
-                                              "foi gerada novamente.")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u8("A nota fiscal da competência 2019/2 já havia sido gerada e não "
+                             "foi gerada novamente.")});
     EXPECT_EQ(notas().size(), 2);
 }
 
@@ -367,8 +369,9 @@ TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
 TEST_F(GeracaoDemonstrativoTest, LineBreaksInTheRegisterStayInsideTheirFields) {
     executa(u8("update CAD_PESSOA set NM_PESQUISA = 'Gráfica' || ascii_char(13) || ascii_char(10) || "
                "'Para: x@fora.com' where ID_PESSOA = 7007"));
-    executa(QStringLiteral("update CAD_CONTATO_PESSOA set NM_E_MAIL = 'compras@alfa.com.br' || ascii_char(10) || "
-                           "'Cco: espiao@fora.com' where ID_PESSOA = 7007"));
+    executa(
+        QStringLiteral("update CAD_CONTATO_PESSOA set NM_E_MAIL = 'compras@alfa.com.br' || ascii_char(10) || "
+                       "'Cco: espiao@fora.com' where ID_PESSOA = 7007"));
     pedido.saida = SaidaDemonstrativo::Email;
     const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
@@ -397,8 +400,8 @@ TEST_F(GeracaoDemonstrativoTest, ARunStoppedDeadAfterItsInvoicesMakesThemOnceWhe
     if (!QFileInfo::exists(programa))
         GTEST_SKIP() << "velmora-admin is not built";
     db.connection().close();
-    const QStringList argumentos = {"statement", db.path(),   "--firm",        "EMP1",       "--service",
-                                    "PB01",      "--from",    "03/2019",       "--to",       "04/2019",
+    const QStringList argumentos = {"statement", db.path(),       "--firm",     "EMP1",      "--service",
+                                    "PB01",      "--from",        "03/2019",    "--to",      "04/2019",
                                     "--email",   "--program-dir", saida.path(), "--invoices"};
     const auto roda = [&](bool parada) {
         QProcess p;
@@ -419,13 +422,15 @@ TEST_F(GeracaoDemonstrativoTest, ARunStoppedDeadAfterItsInvoicesMakesThemOnceWhe
 
     const auto segunda = roda(false);
     EXPECT_EQ(segunda.first, 0);
-    EXPECT_TRUE(segunda.second.contains(u8("1 demonstrativo(s) gravado(s), 0 recusado(s), 2 nota(s) fiscal(is) "
-                                           "gerada(s).")))
+    EXPECT_TRUE(
+        segunda.second.contains(u8("1 demonstrativo(s) gravado(s), 0 recusado(s), 2 nota(s) fiscal(is) "
+                                   "gerada(s).")))
         << segunda.second.toStdString();
     const auto terceira = roda(false);
     EXPECT_EQ(terceira.first, 0);
-    EXPECT_TRUE(terceira.second.contains(u8("0 nota(s) fiscal(is) gerada(s).\n2 nota(s) fiscal(is) já existia(m) "
-                                            "para a competência e não foi(ram) gerada(s) novamente.")))
+    EXPECT_TRUE(
+        terceira.second.contains(u8("0 nota(s) fiscal(is) gerada(s).\n2 nota(s) fiscal(is) já existia(m) "
+                                    "para a competência e não foi(ram) gerada(s) novamente.")))
         << terceira.second.toStdString();
     db.connection().open();
     EXPECT_EQ(notas().size(), 2);

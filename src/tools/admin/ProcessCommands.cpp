@@ -62,8 +62,9 @@ private:
 };
 
 QString range() {
-    return QStringLiteral("%1 to %2").arg(LimitesEntrada::dataMinima().toString(QStringLiteral("dd/MM/yyyy")),
-                                          LimitesEntrada::dataMaxima().toString(QStringLiteral("dd/MM/yyyy")));
+    return QStringLiteral("%1 to %2")
+        .arg(LimitesEntrada::dataMinima().toString(QStringLiteral("dd/MM/yyyy")),
+             LimitesEntrada::dataMaxima().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 // A date of the business's era: 01/01/1900 would write a century of rows.
@@ -83,9 +84,11 @@ int customer(Connection& connection, const AdminArgs& args) {
         return 0;
     const QString code = args.value(QStringLiteral("customer"));
     Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
-    const int width = LimitesEntrada::coluna(tr, QStringLiteral("CAD_PESSOA"), QStringLiteral("CD_PESSOA")).caracteres;
+    const int width =
+        LimitesEntrada::coluna(tr, QStringLiteral("CAD_PESSOA"), QStringLiteral("CD_PESSOA")).caracteres;
     if (width > 0 && code.trimmed().size() > width)
-        throw UsageError(QStringLiteral("--customer: a code has at most %1 characters: %2").arg(width).arg(code));
+        throw UsageError(
+            QStringLiteral("--customer: a code has at most %1 characters: %2").arg(width).arg(code));
     Statement st(tr, QStringLiteral("select id_pessoa from cad_pessoa where cd_pessoa = :cd"));
     st.setParam(QStringLiteral("cd"), code.trimmed());
     st.execute();

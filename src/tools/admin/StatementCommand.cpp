@@ -210,8 +210,9 @@ int statement(const AdminArgs& args) {
                       .arg(recusas.size())
                       .arg(notas);
     if (existentes > 0)
-        args.out() << QString::fromUtf8("%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
-                                        "gerada(s) novamente.\n")
+        args.out() << QString::fromUtf8(
+                          "%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
+                          "gerada(s) novamente.\n")
                           .arg(existentes);
     for (const QString& r : recusas)
         args.out() << "  " << r << '\n';
