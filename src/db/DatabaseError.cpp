@@ -6,8 +6,8 @@
 
 DatabaseError::DatabaseError(const QString& message, int sqlCode, const QString& sqlState,
                              std::vector<long> gdsCodes)
-    : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_sqlState(sqlState),
-      m_gdsCodes(std::move(gdsCodes)) {}
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode),
+      m_sqlState(sqlState), m_gdsCodes(std::move(gdsCodes)) {}
 
 bool DatabaseError::hasGdsCode(long code) const {
     return std::find(m_gdsCodes.begin(), m_gdsCodes.end(), code) != m_gdsCodes.end();
@@ -39,8 +39,7 @@ DatabaseError DatabaseError::fromStatus(const intptr_t* status) {
     }
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, status);
-    return DatabaseError(lines.join(u'\n'), isc_sqlcode(status), QString::fromLatin1(state),
-                         std::move(codes));
+    return DatabaseError(lines.join(u'\n'), isc_sqlcode(status), QString::fromLatin1(state), std::move(codes));
 }
 
 void DatabaseError::addNoWaitLockConflict() {

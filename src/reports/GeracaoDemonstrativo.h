@@ -32,10 +32,11 @@ struct PedidoDemonstrativo {
 
 struct ResultadoDemonstrativo {
     bool ok = false;
-    QString mensagem;            // why it was refused, as shown to the user
-    QString pdf, cfe;            // files written
-    int notas = 0;               // invoices created
-    QStringList notasExistentes; // competences whose invoice existed already and was reused
+    QString mensagem; // why it was refused, as shown to the user
+    QString pdf, cfe; // files written
+    int notas = 0;    // invoices created
+    // Competences whose invoice existed already and was reused.
+    QStringList notasExistentes;
     std::shared_ptr<report::PageModel> paginas;
     bool semLeituras = false; // refused with "Nenhum registro encontrado !"
 };
