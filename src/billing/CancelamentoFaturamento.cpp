@@ -2,7 +2,7 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "framework/VelmoraError.h"
+#include "framework/OutroUsuario.h"
 
 #include <QSet>
 
@@ -53,11 +53,21 @@ ResultadoProcesso CancelamentoFaturamento(Connection& connection,
             apaga.setParam(QStringLiteral("id"), linha);
             apaga.execute();
             if (apaga.rowsAffected() != 1)
-                throw VelmoraError(
+                throw OutroUsuario(
                     QStringLiteral("A linha de faturamento %1 foi excluída por outra estação.").arg(linha));
             ++linhas;
             avancaProgresso(saida);
         }
+        // The persons may be billed in the competence again.
+        Statement libertaMes(
+            tr, QStringLiteral(
+                    "delete from mov_fatura_competencia where no_ano_fec = :ano and no_mes_fec = :mes%1")
+                    .arg(parametros.idPessoa ? QStringLiteral(" and id_pessoa = :id_pessoa") : QString()));
+        libertaMes.setParam(QStringLiteral("ano"), parametros.competencia.ano);
+        libertaMes.setParam(QStringLiteral("mes"), parametros.competencia.mes);
+        if (parametros.idPessoa)
+            libertaMes.setParam(QStringLiteral("id_pessoa"), parametros.idPessoa);
+        libertaMes.execute();
         tr.commit();
         return conclui(saida, ResultadoProcesso::Concluido, sucesso, {}, linhas);
     });

@@ -1,11 +1,17 @@
 #include "billing/FaturamentoServicos.h"
 
 #include "billing/Competencia.h"
-#include "data/AdicionaID.h"
+#include "data/ReservaChaves.h"
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/Savepoint.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "framework/OutroUsuario.h"
 #include "framework/VelmoraError.h"
+
+#include <QThread>
 
 #include <QHash>
 #include <QSet>
@@ -90,6 +96,44 @@ void aplicaFranquia(Itens& itens, const QHash<qint64, Decimal>& producaoServico,
         const QList<Decimal> partes = RepartirExcedente(producoes, total - f.quantidade);
         for (size_t n = 0; n < doServico.size(); ++n)
             doServico[n]->excedente = partes[qsizetype(n)];
+    }
+}
+
+// `quantidade` invoice numbers from the counter of the global parameters, in a short transaction of
+// its own: holding the counter's row until the end of the run would stop every other workstation's
+// billing at its first person. A run that fails leaves its numbers unused, as persons without
+// billing do.
+qint64 reservaNumerosFatura(Connection& connection, qint64 quantidade) {
+    for (int tentativa = 1;; ++tentativa) {
+        Transaction t(connection);
+        try {
+            Statement parametro(t, QStringLiteral("select first 1 id_parametro, no_fatura from tab_parametro "
+                                                  "order by id_parametro"));
+            parametro.execute();
+            if (!parametro.fetch())
+                throw VelmoraError(QStringLiteral("Os parâmetros gerais do sistema não foram cadastrados."));
+            const qint64 id = parametro.asInt64(0);
+            parametro.close();
+            Statement conta(t,
+                            QStringLiteral("update tab_parametro set no_fatura = coalesce(no_fatura, 1) + :n "
+                                           "where id_parametro = :id"));
+            conta.setParam(QStringLiteral("n"), quantidade);
+            conta.setParam(QStringLiteral("id"), id);
+            conta.execute();
+            Statement lido(t, QStringLiteral("select no_fatura from tab_parametro where id_parametro = :id"));
+            lido.setParam(QStringLiteral("id"), id);
+            lido.execute();
+            lido.fetch();
+            const qint64 primeiro = lido.asInt64(0) - quantidade;
+            lido.close();
+            t.commit();
+            return primeiro;
+        } catch (const DatabaseError& e) {
+            // Another workstation is taking its numbers this very moment.
+            if (!e.isConcurrencyConflict() || tentativa >= 100)
+                throw;
+        }
+        QThread::msleep(50);
     }
 }
 
@@ -237,32 +281,8 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                     precos.insert(st.asInt64(0), {st.value(1), st.value(2), st.value(3)});
             }
 
-            // The invoice counter, read once and written back once, inside this transaction.
-            Statement parametro(tr,
-                                QStringLiteral("select first 1 id_parametro, no_fatura from tab_parametro "
-                                               "order by id_parametro"));
-            parametro.execute();
-            if (!parametro.fetch())
-                throw VelmoraError(QStringLiteral("Os parâmetros gerais do sistema não foram cadastrados."));
-            const qint64 idParametro = parametro.asInt64(0);
-            qint64 numeroFatura = parametro.isNull(1) ? 1 : parametro.asInt64(1);
-            parametro.close();
-            const qint64 primeiroNumero = numeroFatura;
-
-            qint64 proximoId =
-                AdicionaID(tr, QStringLiteral("MOV_RESUMO_FAT"), QStringLiteral("ID_RESUMO_FAT"));
-            Statement insere(
-                tr, QStringLiteral("insert into mov_resumo_fat (id_resumo_fat, id_pessoa, id_end_pessoa, "
-                                   "id_setor_pessoa, dt_inicial, dt_final, no_ano_fec, no_mes_fec, "
-                                   "id_servico_cli, id_servico, id_tp_cob, qt_servico, vl_preco_un, "
-                                   "no_fatura) values (:id, :pessoa, :sede, :setor, :inicial, :final, "
-                                   ":ano, :mes, :servico_cli, :servico, :tipo, :qt, :preco, :fatura)"));
-            // Still unbilled when stamped: a row billed meanwhile by another station fails the run.
-            Statement carimba(tr, QStringLiteral("update mov_resumo_req set no_fatura = :fatura "
-                                                 "where id_resumo_req = :id and no_fatura is null"));
-
-            preparaProgresso(saida, qint64(resumos.size() + pessoas.size()));
-            qint64 linhas = 0;
+            // The persons to bill; those already billed in their competence are left out.
+            std::vector<std::pair<const Pessoa*, Competencia>> aFaturar;
             int ignorados = 0;
             Competencia jaFaturada;
             for (const Pessoa& pessoa : pessoas) {
@@ -270,14 +290,46 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                 if (jaFaturados.contains({pessoa.id, competencia.ano * 100 + competencia.mes})) {
                     ++ignorados;
                     jaFaturada = competencia;
-                    avancaProgresso(saida);
-                    continue;
+                } else {
+                    aFaturar.emplace_back(&pessoa, competencia);
                 }
+            }
+            qint64 numeroFatura =
+                aFaturar.empty() ? 0 : reservaNumerosFatura(connection, qint64(aFaturar.size()));
+
+            ChavesReservadas chaves(tr, QStringLiteral("MOV_RESUMO_FAT"), QStringLiteral("ID_RESUMO_FAT"),
+                                    256);
+            ChavesReservadas chavesMes(tr, QStringLiteral("MOV_FATURA_COMPETENCIA"),
+                                       QStringLiteral("ID_FATURA_COMPETENCIA"), 256);
+            // The person's competence claimed first: of two workstations billing the same person and
+            // competence, only one gets past the unique index.
+            Statement reivindica(tr,
+                                 QStringLiteral("insert into mov_fatura_competencia (id_fatura_competencia, "
+                                                "id_pessoa, no_ano_fec, no_mes_fec, no_fatura) values (:id, "
+                                                ":pessoa, :ano, :mes, :fatura)"));
+            Statement insere(
+                tr, QStringLiteral("insert into mov_resumo_fat (id_resumo_fat, id_pessoa, id_end_pessoa, "
+                                   "id_setor_pessoa, dt_inicial, dt_final, no_ano_fec, no_mes_fec, "
+                                   "id_servico_cli, id_servico, id_tp_cob, qt_servico, vl_preco_un, "
+                                   "no_fatura) values (:id, :pessoa, :sede, :setor, :inicial, :final, "
+                                   ":ano, :mes, :servico_cli, :servico, :tipo, :qt, :preco, :fatura)"));
+            // Still unbilled when stamped: a row billed meanwhile by another station leaves the person
+            // to that station.
+            Statement carimba(tr, QStringLiteral("update mov_resumo_req set no_fatura = :fatura "
+                                                 "where id_resumo_req = :id and no_fatura is null"));
+
+            preparaProgresso(saida, qint64(resumos.size() + pessoas.size()));
+            avancaProgresso(saida, ignorados);
+            qint64 linhas = 0;
+            int deOutros = 0; // persons another workstation was billing
+            for (const auto& [pessoaFaturada, competencia] : aFaturar) {
+                const Pessoa& pessoa = *pessoaFaturada;
                 const qint64 numero = numeroFatura++;
                 const Periodo periodo = periodoDaCompetencia(competencia, pessoa.diaFecha);
 
                 Itens itens;
                 QHash<qint64, Decimal> producaoServico;
+                std::vector<qint64> consumidos;
                 const auto faixa = resumosDaPessoa.value(pessoa.id);
                 for (size_t n = faixa.first; n < faixa.second; ++n) {
                     const Resumo& r = resumos[n];
@@ -287,57 +339,91 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                     i.produzida += r.quantidade;
                     i.normal += r.quantidade;
                     producaoServico[r.servicoCli] = producaoServico.value(r.servicoCli, Zero) + r.quantidade;
-                    carimba.setParam(QStringLiteral("fatura"), numero);
-                    carimba.setParam(QStringLiteral("id"), r.id);
-                    carimba.execute();
-                    if (carimba.rowsAffected() != 1)
-                        throw VelmoraError(
-                            QStringLiteral("O resumo %1 foi faturado durante o processamento.").arg(r.id));
-                    ++linhas;
-                    avancaProgresso(saida);
+                    consumidos.push_back(r.id);
                 }
                 for (const Franquia& f : franquias.value(pessoa.id))
                     aplicaFranquia(itens, producaoServico, f);
+                if (consumidos.empty() && itens.todos().empty()) {
+                    avancaProgresso(saida);
+                    continue;
+                }
 
-                for (Item& i : itens.todos()) {
-                    if (i.excedente > Zero)
-                        i.normal -= i.excedente;
-                    const Preco preco = precos.value(i.servicoCli);
-                    const std::pair<TipoCobranca, const Decimal*> tipos[] = {
-                        {Normal, &i.normal}, {Complementar, &i.complementar}, {Excedente, &i.excedente}};
-                    for (const auto& [tipo, quantidade] : tipos) {
-                        if (!(*quantidade > Zero))
-                            continue;
-                        insere.setParam(QStringLiteral("id"), proximoId++);
-                        insere.setParam(QStringLiteral("pessoa"), pessoa.id);
-                        insere.setParam(QStringLiteral("sede"), idOuNulo(i.sede));
-                        insere.setParam(QStringLiteral("setor"), idOuNulo(i.setor));
-                        insere.setParam(QStringLiteral("inicial"), periodo.inicial);
-                        insere.setParam(QStringLiteral("final"), periodo.final);
-                        insere.setParam(QStringLiteral("ano"), competencia.ano);
-                        insere.setParam(QStringLiteral("mes"), competencia.mes);
-                        insere.setParam(QStringLiteral("servico_cli"), idOuNulo(i.servicoCli));
-                        insere.setParam(QStringLiteral("servico"), preco.servico);
-                        insere.setParam(QStringLiteral("tipo"), int(tipo));
-                        insere.setParam(QStringLiteral("qt"), QVariant::fromValue(*quantidade));
-                        insere.setParam(QStringLiteral("preco"),
-                                        tipo == Excedente ? preco.excedente : preco.normal);
-                        insere.setParam(QStringLiteral("fatura"), numero);
-                        insere.execute();
-                        ++linhas;
+                // The person's billing is one step: claimed, stamped and written, or nothing of it.
+                Savepoint passo(tr, QStringLiteral("FATURA_PESSOA"));
+                qint64 linhasPessoa = 0;
+                try {
+                    reivindica.setParam(QStringLiteral("id"), chavesMes.proxima());
+                    reivindica.setParam(QStringLiteral("pessoa"), pessoa.id);
+                    reivindica.setParam(QStringLiteral("ano"), competencia.ano);
+                    reivindica.setParam(QStringLiteral("mes"), competencia.mes);
+                    reivindica.setParam(QStringLiteral("fatura"), numero);
+                    reivindica.execute();
+                    for (const qint64 resumo : consumidos) {
+                        carimba.setParam(QStringLiteral("fatura"), numero);
+                        carimba.setParam(QStringLiteral("id"), resumo);
+                        carimba.execute();
+                        if (carimba.rowsAffected() != 1)
+                            throw OutroUsuario(
+                                QStringLiteral("O resumo %1 foi faturado durante o processamento.")
+                                    .arg(resumo));
+                        ++linhasPessoa;
+                        avancaProgresso(saida);
                     }
+
+                    for (Item& i : itens.todos()) {
+                        if (i.excedente > Zero)
+                            i.normal -= i.excedente;
+                        const Preco preco = precos.value(i.servicoCli);
+                        const std::pair<TipoCobranca, const Decimal*> tipos[] = {
+                            {Normal, &i.normal}, {Complementar, &i.complementar}, {Excedente, &i.excedente}};
+                        for (const auto& [tipo, quantidade] : tipos) {
+                            if (!(*quantidade > Zero))
+                                continue;
+                            insere.setParam(QStringLiteral("id"), chaves.proxima());
+                            insere.setParam(QStringLiteral("pessoa"), pessoa.id);
+                            insere.setParam(QStringLiteral("sede"), idOuNulo(i.sede));
+                            insere.setParam(QStringLiteral("setor"), idOuNulo(i.setor));
+                            insere.setParam(QStringLiteral("inicial"), periodo.inicial);
+                            insere.setParam(QStringLiteral("final"), periodo.final);
+                            insere.setParam(QStringLiteral("ano"), competencia.ano);
+                            insere.setParam(QStringLiteral("mes"), competencia.mes);
+                            insere.setParam(QStringLiteral("servico_cli"), idOuNulo(i.servicoCli));
+                            insere.setParam(QStringLiteral("servico"), preco.servico);
+                            insere.setParam(QStringLiteral("tipo"), int(tipo));
+                            insere.setParam(QStringLiteral("qt"), QVariant::fromValue(*quantidade));
+                            insere.setParam(QStringLiteral("preco"),
+                                            tipo == Excedente ? preco.excedente : preco.normal);
+                            insere.setParam(QStringLiteral("fatura"), numero);
+                            insere.execute();
+                            ++linhasPessoa;
+                        }
+                    }
+                    passo.release();
+                    linhas += linhasPessoa;
+                } catch (const OutroUsuario&) {
+                    passo.rollback();
+                    ++deOutros;
+                } catch (const DatabaseError& e) {
+                    if (!e.isConcurrencyConflict())
+                        throw;
+                    passo.rollback();
+                    ++deOutros;
                 }
                 avancaProgresso(saida);
             }
 
-            if (numeroFatura != primeiroNumero) {
-                Statement contador(tr, QStringLiteral("update tab_parametro set no_fatura = :proximo "
-                                                      "where id_parametro = :id"));
-                contador.setParam(QStringLiteral("proximo"), numeroFatura);
-                contador.setParam(QStringLiteral("id"), idParametro);
-                contador.execute();
+            if (umCliente && deOutros > 0) {
+                tr.rollback();
+                return conclui(
+                    saida, ResultadoProcesso::Falhou, OutroUsuario::mensagem(),
+                    QStringLiteral("O cliente está sendo faturado nesta competência em outra estação."));
             }
             tr.commit();
+            if (deOutros > 0)
+                saida.dialogs.information(
+                    QString::fromUtf8("Outro usuário está executando este processo: %1 cliente(s) que ele "
+                                      "está faturando nesta competência não foram faturados nesta execução.")
+                        .arg(deOutros));
             if (ignorados > 0)
                 saida.dialogs.information(
                     umCliente

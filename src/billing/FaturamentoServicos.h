@@ -15,7 +15,10 @@ class Connection;
 // sector designated for it) and excess (above the franchise, shared in proportion to production).
 // Every person of the run draws one invoice number, stamped on its billing rows and on the summary
 // rows it consumed. A person that already has billing rows of its competence is left out: redoing a
-// competence is the billing cancellation's job.
+// competence is the billing cancellation's job. Each person's billing is one step that first claims
+// (person, competence) in MOV_FATURA_COMPETENCIA: a person another workstation is billing at the
+// same moment is skipped and said so (a run of one customer then ends with "Outro usuário está
+// executando este processo").
 struct ParametrosFaturamento {
     QDate dataFaturamento;
     int idPessoa = 0; // one customer; 0 for every person of the register

@@ -1,9 +1,10 @@
 #include "billing/FechamentoRequisicoes.h"
 
 #include "billing/Competencia.h"
-#include "data/AdicionaID.h"
+#include "data/ReservaChaves.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "framework/OutroUsuario.h"
 #include "framework/UnFuncoes.h"
 #include "framework/VelmoraError.h"
 
@@ -116,8 +117,10 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
             }
         }
 
-        // Numbered in memory from the largest key, read once.
-        qint64 proximo = AdicionaID(tr, QStringLiteral("MOV_RESUMO_REQ"), QStringLiteral("ID_RESUMO_REQ"));
+        // Keys from the table's generator, drawn in blocks: a closing on another workstation at the same
+        // moment never draws the same ones.
+        ChavesReservadas chaves(tr, QStringLiteral("MOV_RESUMO_REQ"), QStringLiteral("ID_RESUMO_REQ"));
+        chaves.preve(qint64(linhas.size()));
         std::vector<NovoResumo> novos;
         QHash<qint64, size_t> novoPorId;
         std::vector<std::pair<qint64, Decimal>> acrescimos;
@@ -128,7 +131,7 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
             qint64 resumo;
             const auto achado = resumoDaChave.constFind(l.chave);
             if (achado == resumoDaChave.cend()) {
-                resumo = proximo++;
+                resumo = chaves.proxima();
                 resumoDaChave.insert(l.chave, resumo);
                 novoPorId.insert(resumo, novos.size());
                 novos.push_back({resumo, l.chave, l.diaFecha, l.servico, l.quantidade});
@@ -181,7 +184,7 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
             estende.setParam(QStringLiteral("qt"), QVariant::fromValue(quantidade));
             estende.execute();
             if (estende.rowsAffected() != 1)
-                throw VelmoraError(
+                throw OutroUsuario(
                     QStringLiteral("O resumo %1 foi faturado durante o fechamento.").arg(resumo));
             avancaProgresso(saida);
         }
@@ -193,7 +196,7 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
             fecha.setParam(QStringLiteral("requisicao"), requisicao);
             fecha.execute();
             if (fecha.rowsAffected() != 1)
-                throw VelmoraError(
+                throw OutroUsuario(
                     QStringLiteral("A requisição %1 foi fechada durante o processamento.").arg(requisicao));
             avancaProgresso(saida);
         }
@@ -245,8 +248,9 @@ ResultadoProcesso CancelamentoFechamento(Connection& connection,
             apaga.setParam(QStringLiteral("id"), resumo);
             apaga.execute();
             if (apaga.rowsAffected() != 1)
-                throw VelmoraError(
-                    QStringLiteral("O resumo %1 foi faturado durante o cancelamento.").arg(resumo));
+                throw OutroUsuario(
+                    QStringLiteral("O resumo %1 foi faturado ou excluído durante o cancelamento.")
+                        .arg(resumo));
             ++linhas;
             avancaProgresso(saida);
         }

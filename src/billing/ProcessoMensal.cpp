@@ -4,6 +4,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "framework/OutroUsuario.h"
 #include "framework/Progress.h"
 #include "framework/VelmoraError.h"
 
@@ -53,9 +54,16 @@ QVariant idOuNulo(qint64 id) {
 ResultadoProcesso protegido(Transaction& tr, SaidaProcesso& saida, const QString& falha,
                             const std::function<ResultadoProcesso()>& corpo) {
     QString detalhe;
+    QString mensagem = falha;
     try {
         return corpo();
+    } catch (const OutroUsuario& e) {
+        // Another workstation's run holds or has just changed the same rows: this run gives way.
+        mensagem = OutroUsuario::mensagem();
+        detalhe = e.detalhe();
     } catch (const DatabaseError& e) {
+        if (e.isConcurrencyConflict())
+            mensagem = OutroUsuario::mensagem();
         detalhe = e.message();
     } catch (const VelmoraError& e) {
         detalhe = e.message();
@@ -68,7 +76,7 @@ ResultadoProcesso protegido(Transaction& tr, SaidaProcesso& saida, const QString
     } catch (const DatabaseError&) {
         // A lost connection has taken the transaction with it; nothing of it was committed.
     }
-    return conclui(saida, ResultadoProcesso::Falhou, falha, detalhe);
+    return conclui(saida, ResultadoProcesso::Falhou, mensagem, detalhe);
 }
 
 } // namespace ProcessoMensal

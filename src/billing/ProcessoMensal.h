@@ -54,7 +54,8 @@ qint64 id(const Statement& st, int coluna);
 QVariant idOuNulo(qint64 id);
 
 // Runs a process's body in `tr`; any error rolls the whole run back and ends it with `falha`
-// (the error's own text kept as the detail).
+// (the error's own text kept as the detail), or with "Outro usuário está executando este processo"
+// when another workstation's run met the same rows (a lock or update conflict, a key it took first).
 ResultadoProcesso protegido(Transaction& tr, SaidaProcesso& saida, const QString& falha,
                             const std::function<ResultadoProcesso()>& corpo);
 

@@ -458,10 +458,13 @@ private:
             } else {
                 const auto& kind = m_rnd.pick(kBusinesses);
                 QString name = m_rnd.pick(kBusinessNames);
+                legal = kind.second.arg(name);
                 if (attempt > 20) // more customers than names: number them
                     name += QStringLiteral(" %1").arg(number);
                 trade = kind.first + u' ' + name;
-                legal = kind.second.arg(name);
+                // The legal name keeps the number only where it fits its column (NM_PESSOA, 50).
+                if (const QString numbered = kind.second.arg(name); numbered.size() <= 50)
+                    legal = numbered;
             }
         }
         domain = natural ? QStringLiteral("email.com.br") : slug(trade) + ".com.br";

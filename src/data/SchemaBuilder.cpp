@@ -242,7 +242,63 @@ QStringList upgradeSchema(Connection& connection, QStringList* refused) {
                 run(stmt, QStringLiteral("INSERT %1").arg(objectName(m.captured(1))));
         }
     }
+    if (newTables.contains(QStringLiteral("MOV_NF_COMPETENCIA")))
+        registraNotasAnteriores(connection, refused);
     return created;
+}
+
+void registraNotasAnteriores(Connection& connection, QStringList* refused) {
+    static const QRegularExpression observacao(
+        QString::fromUtf8(R"(^Referente a competência (\d{4})/(\d{1,2})$)"));
+    Transaction tr(connection, {"write", "read_committed", "rec_version", "nowait"});
+    try {
+        // Customers with one price-table line: the service their statements' invoices were for.
+        Statement notas(
+            tr, QStringLiteral("select nf.id_nf_comercio, nf.id_destinatario_remetente, nf.tx_obs_nf, "
+                               "(select min(sc.id_servico_cli) from cad_servico_cli sc "
+                               "where sc.id_cliente = nf.id_destinatario_remetente) "
+                               "from mov_nf_comercio nf where (select count(*) from cad_servico_cli sc "
+                               "where sc.id_cliente = nf.id_destinatario_remetente) = 1 "
+                               "order by nf.id_nf_comercio"));
+        notas.execute();
+        QSet<QString> vistas;
+        std::vector<QVariantList> registros;
+        while (notas.fetch()) {
+            if (notas.isNull(1) || notas.isNull(2) || notas.isNull(3))
+                continue;
+            const QRegularExpressionMatch m = observacao.match(notas.asString(2).trimmed());
+            if (!m.hasMatch())
+                continue;
+            const QVariantList r = {notas.asInt64(0), notas.asInt64(1), notas.asInt64(3),
+                                    m.captured(1).toInt(), m.captured(2).toInt()};
+            // The first invoice of a competence is the one kept; later ones were the duplicates.
+            const QString chave = QStringLiteral("%1/%2/%3/%4")
+                                      .arg(r[1].toLongLong())
+                                      .arg(r[2].toLongLong())
+                                      .arg(r[3].toInt())
+                                      .arg(r[4].toInt());
+            if (r[4].toInt() < 1 || r[4].toInt() > 12 || vistas.contains(chave))
+                continue;
+            vistas.insert(chave);
+            registros.push_back(r);
+        }
+        notas.close();
+        Statement registra(tr, QStringLiteral("insert into mov_nf_competencia (id_nf_comercio, id_pessoa, "
+                                              "id_servico_cli, no_ano_fec, no_mes_fec) values (:id, :p, :s, "
+                                              ":a, :m)"));
+        for (const QVariantList& r : registros) {
+            registra.setParam(QStringLiteral("id"), r[0]);
+            registra.setParam(QStringLiteral("p"), r[1]);
+            registra.setParam(QStringLiteral("s"), r[2]);
+            registra.setParam(QStringLiteral("a"), r[3]);
+            registra.setParam(QStringLiteral("m"), r[4]);
+            registra.execute();
+        }
+        tr.commit();
+    } catch (const DatabaseError& e) {
+        if (refused)
+            *refused << e.message();
+    }
 }
 
 void createDatabaseWithSchema(const ConnectionParams& params, bool forcedWrites) {

@@ -26,6 +26,12 @@ void createSchema(Connection& connection);
 // index and sequence names, ...).
 QStringList upgradeSchema(Connection& connection, QStringList* refused = nullptr);
 
+// The statements' invoices made before the invoice register existed, registered under their customer
+// service and competence (read from the observation text) where the customer has one price-table
+// line, the first of each competence: a statement run again then finds them instead of invoicing the
+// competence a second time. Run by upgradeSchema when it creates the register.
+void registraNotasAnteriores(Connection& connection, QStringList* refused = nullptr);
+
 // Creates the database file named in `params` and builds the schema in it. The file must not
 // exist; on failure the half-made file is removed.
 void createDatabaseWithSchema(const ConnectionParams& params, bool forcedWrites = true);

@@ -10,6 +10,8 @@
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
 
+#include <algorithm>
+
 TdmTrevant* dmTrevant = nullptr;
 
 const QString TdmTrevant::sqlRequisicoes =
@@ -112,6 +114,34 @@ void registroDePapel(UpdateSql& u, const QString& flag, const QString& prefix, c
                                   ":\"P_OLD\"; else delete from CAD_PESSOA where ID_PESSOA = :\"P_OLD\"; "
                                   "end")
                        .arg(listTable, listKey, outrosPapeis.join(QStringLiteral(" or ")), flag));
+}
+
+// A contact's e-mail goes as it stands into the statements' mail requests, one field per line: blanks
+// and line breaks around it are dropped, and one inside it is refused (it would add a line, a
+// recipient, of its own). Runs before whatever else the dataset checks at the post.
+void emailEmUmaLinha(Dataset& ds) {
+    ds.beforePost = [anterior = ds.beforePost](DatasetBase& d) {
+        if (Field* f = d.findField(QStringLiteral("NM_E_MAIL")); f && !f->isNull()) {
+            const QString antes = f->asString();
+            QString email = antes;
+            const auto controle = [](QChar c) {
+                const QChar::Category k = c.category();
+                return k == QChar::Other_Control || k == QChar::Separator_Line ||
+                       k == QChar::Separator_Paragraph;
+            };
+            while (!email.isEmpty() && (email.front().isSpace() || controle(email.front())))
+                email.remove(0, 1);
+            while (!email.isEmpty() && (email.back().isSpace() || controle(email.back())))
+                email.chop(1);
+            if (std::any_of(email.cbegin(), email.cend(), controle))
+                aviso(QString::fromUtf8(
+                    "O E-Mail não pode conter quebras de linha nem caracteres de controle."));
+            if (email != antes)
+                f->setAsString(email);
+        }
+        if (anterior)
+            anterior(d);
+    };
 }
 
 } // namespace
@@ -394,6 +424,8 @@ TdmTrevant::TdmTrevant(Transaction& t)
     defineLabels();
     defineLookups();
     installRules();
+    emailEmUmaLinha(IBQ_FonesContatos);
+    emailEmUmaLinha(IBQ_FonesGrid);
     dmTrevant = this;
     if (dmLookUp)
         ligaListas(*dmLookUp);

@@ -1,9 +1,11 @@
 -- Velmora database schema: tables, keys, indexes, the invoice key procedure and the fixed rows.
 -- Run by createSchema() on a new UTF8 database (isql style; SET TERM around the procedure).
 --
--- Keys are assigned by the client (largest + 1), so no table has a generator except the ERP
--- invoice header. Primary and foreign keys keep Firebird's own constraint names; the error window
--- reads only the unique indexes by name (see the unique indexes below).
+-- Keys are assigned by the client (largest + 1). The ERP invoice header, and the tables that the
+-- month's processes and the readings import write from several workstations at once, also have a
+-- generator (GEN_<table>), kept past the table's largest key. Primary and foreign keys keep
+-- Firebird's own constraint names; the error window reads only the unique indexes by name (see the
+-- unique indexes below).
 --
 -- Older databases are brought up to this script at connect (upgradeSchema): a new table (with its
 -- fixed rows and keys), a new column at the end of its table, a new sequence, procedure or index is
@@ -587,6 +589,27 @@ CREATE TABLE MOV_NF_COMERCIO_SERVICO (
     VL_TOTAL_SERVICO NUMERIC(18,2)
 );
 
+-- The ERP invoice a statement created for a customer service's competence: at most one (unique
+-- index below), whichever workstation asks and however often. Deleting the invoice frees it.
+CREATE TABLE MOV_NF_COMPETENCIA (
+    ID_NF_COMERCIO INTEGER NOT NULL PRIMARY KEY,
+    ID_PESSOA INTEGER NOT NULL,
+    ID_SERVICO_CLI INTEGER NOT NULL,
+    NO_ANO_FEC INTEGER NOT NULL,
+    NO_MES_FEC INTEGER NOT NULL
+);
+
+-- A person billed in a competence, claimed by the billing before it writes anything for the person:
+-- two workstations billing the same person and competence cannot both get it (unique index below).
+-- The billing cancellation deletes it with the billing rows.
+CREATE TABLE MOV_FATURA_COMPETENCIA (
+    ID_FATURA_COMPETENCIA INTEGER NOT NULL PRIMARY KEY,
+    ID_PESSOA INTEGER NOT NULL,
+    NO_ANO_FEC INTEGER NOT NULL,
+    NO_MES_FEC INTEGER NOT NULL,
+    NO_FATURA INTEGER
+);
+
 CREATE TABLE MOV_LOG_ATUALIZACAO (
     ID_LOG_ATUALIZACAO INTEGER NOT NULL PRIMARY KEY,
     NO_LOG_ATUALIZACAO INTEGER
@@ -757,6 +780,7 @@ ALTER TABLE MOV_NF_COMERCIO ADD FOREIGN KEY (ID_DESTINATARIO_REMETENTE) REFERENC
 ALTER TABLE MOV_NF_COMERCIO ADD FOREIGN KEY (ID_NAT_OPERACAO) REFERENCES TAB_NAT_OPERACAO;
 
 ALTER TABLE MOV_NF_COMERCIO_SERVICO ADD FOREIGN KEY (ID_NF_COMERCIO) REFERENCES MOV_NF_COMERCIO;
+ALTER TABLE MOV_NF_COMPETENCIA ADD FOREIGN KEY (ID_NF_COMERCIO) REFERENCES MOV_NF_COMERCIO ON DELETE CASCADE;
 ALTER TABLE MOV_NF_COMERCIO_SERVICO ADD FOREIGN KEY (ID_SERVICO) REFERENCES TAB_SERVICO;
 
 ALTER TABLE SIS_USUARIO ADD FOREIGN KEY (ID_GR_USUARIO) REFERENCES SIS_GR_USUARIO;
@@ -817,6 +841,8 @@ CREATE DESCENDING INDEX MOV_OCORRENCIA_DESC ON MOV_OCORRENCIA (ID_OCORRENCIA);
 CREATE DESCENDING INDEX MOV_CONTATO_DESC ON MOV_CONTATO (ID_CONTATO);
 CREATE DESCENDING INDEX MOV_NF_COMERCIO_DESC ON MOV_NF_COMERCIO (ID_NF_COMERCIO);
 CREATE DESCENDING INDEX MOV_NF_COMERCIO_SERVICO_DESC ON MOV_NF_COMERCIO_SERVICO (ID_NF_COMERCIO_SERVICO);
+CREATE DESCENDING INDEX MOV_NF_COMPETENCIA_DESC ON MOV_NF_COMPETENCIA (ID_NF_COMERCIO);
+CREATE DESCENDING INDEX MOV_FATURA_COMPETENCIA_DESC ON MOV_FATURA_COMPETENCIA (ID_FATURA_COMPETENCIA);
 CREATE DESCENDING INDEX MOV_LOG_ATUALIZACAO_DESC ON MOV_LOG_ATUALIZACAO (ID_LOG_ATUALIZACAO);
 CREATE DESCENDING INDEX SIS_FORMULARIO_DESC ON SIS_FORMULARIO (ID_FORM);
 CREATE DESCENDING INDEX SIS_COMPONENTE_DESC ON SIS_COMPONENTE (ID_COMPONENTE);
@@ -851,6 +877,10 @@ CREATE UNIQUE INDEX CODIGO_DA_PESSOA_UNQ1 ON CAD_PESSOA (CD_PESSOA);
 CREATE UNIQUE INDEX LOGIN_DO_USUARIO_UNQ1 ON SIS_USUARIO (NM_ACESSO);
 -- A customer's service code names one row of its price table: requisitions list the services by it.
 CREATE UNIQUE INDEX CODIGO_DO_SERVICO_UNQ1 ON CAD_SERVICO_CLI (ID_CLIENTE, CD_SERVICO);
+-- Once per competence: the invoice of a customer service, the billing of a person.
+CREATE UNIQUE INDEX NOTA_DA_COMPETENCIA_UNQ1 ON MOV_NF_COMPETENCIA (ID_PESSOA, ID_SERVICO_CLI, NO_ANO_FEC,
+    NO_MES_FEC);
+CREATE UNIQUE INDEX CLIENTE_FATURADO_NO_MES_UNQ1 ON MOV_FATURA_COMPETENCIA (ID_PESSOA, NO_ANO_FEC, NO_MES_FEC);
 
 -- Reports over date ranges of years of rows: the production summary by the start of the billing
 -- rows' period, the fixed-value contracts by reading date, the representatives' contacts by date.
@@ -870,6 +900,15 @@ CREATE INDEX CAD_PESSOA_NO_CNPJ_CPF ON CAD_PESSOA (NO_CNPJ_CPF);
 -- ERP invoice keys ----------------------------------------------------------------------------
 
 CREATE SEQUENCE GEN_MOV_NF_COMERCIO_ID;
+
+-- Keys drawn in blocks by the processes and the import (ReservaChaves), so that two workstations
+-- writing the same table at once never draw the same key.
+CREATE SEQUENCE GEN_MOV_EQUIP_LEITURA;
+CREATE SEQUENCE GEN_MOV_REQUISICAO;
+CREATE SEQUENCE GEN_MOV_REQUISICAO_SERV;
+CREATE SEQUENCE GEN_MOV_RESUMO_REQ;
+CREATE SEQUENCE GEN_MOV_RESUMO_FAT;
+CREATE SEQUENCE GEN_MOV_FATURA_COMPETENCIA;
 
 SET TERM ^ ;
 

@@ -13,6 +13,14 @@ bool DatabaseError::hasGdsCode(long code) const {
     return std::find(m_gdsCodes.begin(), m_gdsCodes.end(), code) != m_gdsCodes.end();
 }
 
+bool DatabaseError::isConcurrencyConflict() const {
+    for (const long code : {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_unique_key_violation,
+                            isc_no_dup, isc_lock_timeout})
+        if (hasGdsCode(code))
+            return true;
+    return false;
+}
+
 DatabaseError DatabaseError::fromStatus(const intptr_t* status) {
     QStringList lines;
     char buffer[1024];

@@ -16,6 +16,9 @@ public:
     const QString& sqlState() const { return m_sqlState; }
     const std::vector<long>& gdsCodes() const { return m_gdsCodes; }
     bool hasGdsCode(long code) const;
+    // Another transaction got there first: a lock or update conflict, a deadlock, or a key that
+    // another writer stored (or is storing) first.
+    bool isConcurrencyConflict() const;
     // The statement that failed, kept apart from the message so that the message stays Firebird's.
     const QString& sql() const { return m_sql; }
     void setSql(const QString& sql) { m_sql = sql; }

@@ -1,16 +1,22 @@
 #include "equipment/ImportaLeituras.h"
 
-#include "data/AdicionaID.h"
+#include "data/ReservaChaves.h"
 #include "dataset/Abort.h"
 #include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
 #include "equipment/LeituraRules.h"
+#include "framework/LimitesEntrada.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 namespace ImportaLeituras {
 
@@ -43,21 +49,29 @@ private:
     QString m_recusa;
 };
 
-// Keys drawn once per run and numbered in memory; drawn again when another workstation took one.
+// Keys drawn in blocks from the tables' generators: imports (and processes) on other workstations
+// at the same moment never draw the same ones. A key that a largest-plus-one writer (a form) took
+// meanwhile makes the line drop its blocks and try again with fresh ones.
 class Chaves {
 public:
     explicit Chaves(Transaction& t) : m_t(t) {}
     qint64 proxima(const QString& tabela) {
-        auto it = m_proximas.find(tabela);
-        if (it == m_proximas.end())
-            it = m_proximas.insert(tabela, AdicionaID(m_t, tabela, QStringLiteral("ID_") + tabela.mid(4)));
-        return it.value()++;
+        auto it = m_tabelas.find(tabela);
+        if (it == m_tabelas.end())
+            it = m_tabelas
+                     .emplace(tabela, std::make_unique<ChavesReservadas>(
+                                          m_t, tabela, QStringLiteral("ID_") + tabela.mid(4), 100))
+                     .first;
+        return it->second->proxima();
     }
-    void esquece() { m_proximas.clear(); }
+    void esquece() {
+        for (auto& [tabela, chaves] : m_tabelas)
+            chaves->descarta();
+    }
 
 private:
     Transaction& m_t;
-    QHash<QString, qint64> m_proximas;
+    std::map<QString, std::unique_ptr<ChavesReservadas>> m_tabelas;
 };
 
 struct Colunas {
@@ -71,15 +85,107 @@ QString semAspas(QString s) {
     return s.trimmed();
 }
 
-// An optional whole number of the file; throws the refusal text when it is not one.
-QVariant numero(const QString& texto, const char* campo) {
+// What the columns written from a line can hold, read once per run from the database.
+struct Limites {
+    int codigo = 0;                        // CD_EQUIP's characters
+    qint64 digital = 0, analogico = 0;     // the counters
+    qint64 qtDigital = 0, qtAnalogico = 0; // the produced quantities
+    qint64 considerada = 0;                // the reading's considered quantity
+    qint64 requisicao = 0;                 // a requisition line's quantity (it carries the considered one)
+};
+
+Limites leLimites(Transaction& t) {
+    using LimitesEntrada::coluna;
+    const QString leitura = QStringLiteral("MOV_EQUIP_LEITURA");
+    // Counters beyond a trillion are no meter's: keep every product of the value step in range.
+    const qint64 plausivel = 999999999999;
+    const auto limite = [&](const QString& tabela, const char* campo) {
+        const qint64 m = coluna(t, tabela, QLatin1String(campo)).maximo;
+        return m > 0 ? std::min(m, plausivel) : plausivel;
+    };
+    Limites l;
+    l.codigo = coluna(t, QStringLiteral("CAD_EQUIP"), QStringLiteral("CD_EQUIP")).caracteres;
+    l.digital = limite(leitura, "NO_CONTA_DIGITAL");
+    l.analogico = limite(leitura, "NO_CONTA_ANALOGICO");
+    l.qtDigital = limite(leitura, "QT_DIGITAL");
+    l.qtAnalogico = limite(leitura, "QT_ANALOGICO");
+    l.considerada = limite(leitura, "QT_CONSIDERADA");
+    l.requisicao = limite(QStringLiteral("MOV_REQUISICAO_SERV"), "QT_SERVICO");
+    return l;
+}
+
+// The text as the report can show it on one line: control characters written as \xNN.
+QString visivel(const QString& texto) {
+    QString s;
+    for (const QChar c : texto)
+        s += c.category() == QChar::Other_Control
+                 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'))
+                 : QString(c);
+    return s;
+}
+
+// An optional whole number of the file, digits only, up to `maximo`; throws the refusal text.
+QVariant numero(const QString& texto, const char* campo, qint64 maximo) {
     if (texto.isEmpty())
         return {};
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression negativo(QStringLiteral("^-[0-9]+$"));
+    if (negativo.match(texto).hasMatch())
+        throw QString::fromUtf8("Valor negativo na coluna %1: \"%2\".").arg(QLatin1String(campo), texto);
+    if (!digitos.match(texto).hasMatch())
+        throw QString::fromUtf8("Valor inválido na coluna %1: \"%2\".")
+            .arg(QLatin1String(campo), visivel(texto));
     bool ok = false;
     const qint64 v = texto.toLongLong(&ok);
-    if (!ok)
-        throw QString::fromUtf8("Valor inválido na coluna %1: \"%2\".").arg(QLatin1String(campo), texto);
+    if (!ok || v > maximo)
+        throw QString::fromUtf8("Valor acima do máximo na coluna %1: \"%2\" (máximo %3).")
+            .arg(QLatin1String(campo), texto)
+            .arg(maximo);
     return v;
+}
+
+// The machine's code as the register can hold it.
+QString codigoEquipamento(const QString& codigo, const Limites& limites) {
+    if (codigo.isEmpty())
+        throw QString::fromUtf8("Falta o código do equipamento.");
+    if (std::any_of(codigo.cbegin(), codigo.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        throw QString::fromUtf8("Código do equipamento inválido: \"%1\".").arg(visivel(codigo));
+    if (limites.codigo > 0 && codigo.size() > limites.codigo)
+        throw QString::fromUtf8("Código do equipamento com mais de %1 caracteres: \"%2\".")
+            .arg(limites.codigo)
+            .arg(codigo);
+    return codigo;
+}
+
+// dd/mm/yyyy, a real day between 2000 and 2100.
+QDate dataDaLeitura(const QString& texto) {
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}$"));
+    const QDate d =
+        forma.match(texto).hasMatch() ? QDate::fromString(texto, QStringLiteral("d/M/yyyy")) : QDate();
+    if (!d.isValid())
+        throw QString::fromUtf8("Data da Leitura inválida.");
+    if (!LimitesEntrada::dataPlausivel(d))
+        throw QString::fromUtf8("Data da Leitura fora do período aceito (%1 a %2): \"%3\".")
+            .arg(LimitesEntrada::dataMinima().toString(QStringLiteral("dd/MM/yyyy")),
+                 LimitesEntrada::dataMaxima().toString(QStringLiteral("dd/MM/yyyy")), texto);
+    return d;
+}
+
+// What the rules computed from the line, against what the columns hold.
+void confereCalculo(const Leitura& l, bool geraRequisicao, const Limites& limites) {
+    const auto confere = [](const QVariant& v, qint64 maximo, const char* oque) {
+        if (!v.isNull() && (v.toLongLong() < 0 || v.toLongLong() > maximo))
+            throw QString::fromUtf8("%1 (%2) fora do limite de 0 a %3.")
+                .arg(QString::fromUtf8(oque))
+                .arg(v.toLongLong())
+                .arg(maximo);
+    };
+    confere(l.QT_DIGITAL, limites.qtDigital, "A quantidade produzida no contador digital");
+    confere(l.QT_ANALOGICO, limites.qtAnalogico, "A quantidade produzida no contador analógico");
+    confere(l.QT_CONSIDERADA,
+            geraRequisicao ? std::min(limites.considerada, limites.requisicao) : limites.considerada,
+            "A Quantidade Considerada");
 }
 
 } // namespace
@@ -147,6 +253,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
     // lines see the earlier ones, and rolls it all back.
     ctx.savepoint = true;
     LeituraRules regras(t, ctx);
+    const Limites limites = leLimites(t);
     DialogosImportacao dialogos(relatorio);
     const Dialogs::Scope escopo(dialogos);
     QElapsedTimer desdeCommit;
@@ -173,29 +280,33 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
         dialogos.linha = n + 1;
         QString recusa;
         bool gravada = false;
-        for (int tentativa = 0; tentativa < 2 && !gravada && recusa.isEmpty(); ++tentativa) {
+        for (int tentativa = 1; !gravada && recusa.isEmpty(); ++tentativa) {
             try {
                 const QStringList campos = linhas[n].split(separador);
                 const auto campo = [&](int i) {
                     return i >= 0 && i < campos.size() ? semAspas(campos[i]) : QString();
                 };
-                const QString codigo = campo(c.equipamento);
+                // Every value is checked before it reaches a statement.
+                const QString codigo = codigoEquipamento(campo(c.equipamento), limites);
+                const QDate data = dataDaLeitura(campo(c.data));
+                const QVariant digital = numero(campo(c.digital), "digital", limites.digital);
+                const QVariant analogico = numero(campo(c.analogico), "analogico", limites.analogico);
+                const QVariant considerada = numero(campo(c.considerada), "considerada", limites.considerada);
                 const LeituraRules::Equipamento e = regras.equipamentoPorCodigo(codigo);
                 if (!e.existe)
                     throw QString::fromUtf8("Equipamento não cadastrado: \"%1\".").arg(codigo);
                 Leitura l;
                 l.ID_EQUIP = e.ID_EQUIP;
-                l.DT_LEITURA = QDate::fromString(campo(c.data), QStringLiteral("d/M/yyyy"));
-                if (!l.DT_LEITURA.toDate().isValid())
-                    throw QString::fromUtf8("Data da Leitura inválida.");
+                l.DT_LEITURA = data;
                 l.ID_CLIENTE = e.ID_CLIENTE;
                 l.ID_END_PESSOA = e.ID_END_PESSOA;
                 l.ID_SETOR_PESSOA = e.ID_SETOR_PESSOA;
-                l.NO_CONTA_DIGITAL = numero(campo(c.digital), "digital");
-                l.NO_CONTA_ANALOGICO = numero(campo(c.analogico), "analogico");
-                l.QT_CONSIDERADA = numero(campo(c.considerada), "considerada");
+                l.NO_CONTA_DIGITAL = digital;
+                l.NO_CONTA_ANALOGICO = analogico;
+                l.QT_CONSIDERADA = considerada;
                 l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
+                confereCalculo(l, e.geraRequisicao(), limites);
                 regras.Grava(l, g);
                 gravada = true;
             } catch (const Abort&) {
@@ -203,12 +314,21 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
             } catch (const QString& texto) {
                 recusa = texto;
             } catch (const DatabaseError& e) {
-                // Another workstation took a key meanwhile: draw them again, once.
-                if (tentativa == 0 && e.message().contains(QLatin1String("duplicate value"))) {
+                // A form on another workstation took a key meanwhile: fresh blocks, a few times.
+                if (e.isConcurrencyConflict() && tentativa < 5) {
                     chaves.esquece();
                     continue;
                 }
-                recusa = e.message().section(u'\n', 0, 0);
+                recusa =
+                    e.isConcurrencyConflict()
+                        ? QString::fromUtf8("Outro usuário está gravando as mesmas leituras: a linha não "
+                                            "foi gravada.")
+                        : QString::fromUtf8("Erro do banco de dados: %1")
+                              .arg(e.message().section(u'\n', 0, 0));
+            } catch (const std::exception&) {
+                // Arithmetic beyond what the columns hold.
+                recusa =
+                    QString::fromUtf8("Valores fora dos limites aceitos: a leitura não pôde ser calculada.");
             }
         }
         if (gravada) {
@@ -218,7 +338,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
             ++r.recusadas;
             relatorio << "linha " << n + 1 << ": " << recusa << '\n';
         }
-        if (!opcoes.simulacao && desdeCommit.elapsed() >= 1000)
+        if (!opcoes.simulacao && desdeCommit.elapsed() >= opcoes.intervaloCommit)
             confirma();
     }
     if (opcoes.simulacao && t.inTransaction())

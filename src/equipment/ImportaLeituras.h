@@ -21,6 +21,7 @@ struct Opcoes {
     bool simulacao = false;        // check and report, write nothing
     std::function<QDate()> hoje;   // unset: the workstation's clock
     int intervaloProgresso = 1000; // lines between progress lines on `err`
+    int intervaloCommit = 1000;    // milliseconds between commits of the accepted lines
 };
 
 struct Resultado {

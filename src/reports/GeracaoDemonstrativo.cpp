@@ -1,6 +1,7 @@
 #include "reports/GeracaoDemonstrativo.h"
 
 #include "billing/GeracaoNotaFiscal.h"
+#include "billing/NotaDaCompetencia.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,8 +78,35 @@ private:
 
 } // namespace
 
-QString nomeDeArquivo(const QString& texto) {
+QString avisoNotasExistentes(const QStringList& competencias) {
+    return competencias.size() == 1
+               ? QString::fromUtf8("A nota fiscal da competência %1 já havia sido gerada e não foi gerada "
+                                   "novamente.")
+                     .arg(competencias.first())
+               : QString::fromUtf8("As notas fiscais das competências %1 já haviam sido geradas e não foram "
+                                   "geradas novamente.")
+                     .arg(competencias.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+bool quebraLinha(QChar c) {
+    const QChar::Category k = c.category();
+    return k == QChar::Other_Control || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+QString emUmaLinha(const QString& texto) {
     QString s = texto;
+    for (QChar& c : s)
+        if (quebraLinha(c))
+            c = u' ';
+    return s.trimmed();
+}
+
+QString nomeDeArquivo(const QString& texto) {
+    QString s = emUmaLinha(texto);
     for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
         s.replace(c, u'-');
     return s;
@@ -92,11 +122,25 @@ QString assuntoDemonstrativo(const QString& codigo, const QString& nome,
 
 bool gravaPedidoEmail(const QString& arquivo, const QString& de, const QString& para, const QString& cco,
                       const QString& assunto, const QString& corpo, const QString& anexo, QString* erro) {
+    // A path cannot be mended without pointing elsewhere: one that would break its line is refused.
+    for (const QString& caminho : {corpo, anexo}) {
+        if (std::any_of(caminho.cbegin(), caminho.cend(), quebraLinha)) {
+            if (erro)
+                *erro =
+                    QString::fromUtf8("O caminho %1 contém uma quebra de linha ou um caractere de controle "
+                                      "e não pode constar do pedido de e-mail.")
+                        .arg(emUmaLinha(caminho));
+            return false;
+        }
+    }
     QSaveFile f(arquivo);
     if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QStringEncoder codigo(QStringConverter::System);
-        f.write(codigo.encode(QStringLiteral("De: %1\nPara: %2\nCco: %3\nAssunto: %4\nCorpo: %5\nAnexo: %6\n")
-                                  .arg(de, para, cco, assunto, corpo, anexo)));
+        // One line per field, whatever the register holds: a line break in a name or an address
+        // would add lines (recipients) of its own to the request.
+        f.write(codigo.encode(
+            QStringLiteral("De: %1\nPara: %2\nCco: %3\nAssunto: %4\nCorpo: %5\nAnexo: %6\n")
+                .arg(emUmaLinha(de), emUmaLinha(para), emUmaLinha(cco), emUmaLinha(assunto), corpo, anexo)));
         if (f.commit())
             return true;
     }
@@ -197,7 +241,44 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
             layout->qr.clock = pedido.relogio;
         r.paginas = std::make_shared<report::PageModel>(layout->prepara());
     }
-    // A failure from here on keeps in the result what was already made (pages, invoices, PDF).
+    // The invoices of the run, once per competence, before anything is shown: a preview that
+    // repaints or prints never creates them again. Each is made at most once whatever is asked again
+    // (a second run reuses it), and for a file output it is committed only with the files: a
+    // statement that could not be written leaves no invoice.
+    std::unique_ptr<Transaction> notas;
+    if (pedido.gerarNotas) {
+        notas = std::make_unique<Transaction>(connection);
+        notas->start();
+        for (const CompetenciaDemonstrativo& c : d.competencias) {
+            const NotaDaCompetencia n = GeraNotaDaCompetencia(
+                *notas, p.idEmpresa, p.idCliente, p.idServicoCli, {c.mes, c.ano}, c.texto, c.totalGeral);
+            if (n.existente)
+                r.notasExistentes << c.texto;
+            else
+                ++r.notas;
+        }
+        if (pedido.aposNotas)
+            pedido.aposNotas();
+    }
+    ResultadoDemonstrativo fim = gravaSaida(pedido, d, r, dialogs);
+    if (notas) {
+        if (!fim.ok) {
+            notas->rollback();
+            fim.notas = 0;
+            fim.notasExistentes.clear();
+            return fim;
+        }
+        notas->commit();
+        if (!fim.notasExistentes.isEmpty())
+            dialogs.information(avisoNotasExistentes(fim.notasExistentes));
+    }
+    return fim;
+}
+
+ResultadoDemonstrativo GeradorDemonstrativos::gravaSaida(const PedidoDemonstrativo& pedido,
+                                                         const Demonstrativo& d, ResultadoDemonstrativo r,
+                                                         Dialogs& dialogs) {
+    // A failure from here on keeps in the result what was already made (pages, PDF).
     const auto avisa = [&](const QString& mensagem) {
         dialogs.warning(mensagem);
         r.mensagem = mensagem;
@@ -208,22 +289,7 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
         r.mensagem = erro;
         return r;
     };
-
-    // The invoices of the run, once per competence, before anything is shown: a preview that
-    // repaints or prints never creates them again.
-    if (pedido.gerarNotas) {
-        Transaction notas(connection);
-        notas.start();
-        try {
-            for (const CompetenciaDemonstrativo& c : d.competencias)
-                GeraNotaFiscalServico(notas, p.idEmpresa, p.idCliente, c.texto, c.totalGeral);
-            notas.commit();
-        } catch (...) {
-            notas.rollback();
-            throw;
-        }
-        r.notas = static_cast<int>(d.competencias.size());
-    }
+    const ParametrosDemonstrativo& p = pedido.parametros;
 
     if (pedido.saida == SaidaDemonstrativo::Visualizar) {
         r.ok = true;

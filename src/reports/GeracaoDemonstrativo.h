@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ struct PedidoDemonstrativo {
     QString pastaSaida;  // Email: the folder under which PDF and Email live (ProgramFolders::outputFolder)
     QString nomeSistema; // printed in the page footer
     std::function<QDateTime()> relogio; // the footer's print time; empty: now
+    // Called once the invoices are written and before anything else (test hook: a run stopped there).
+    std::function<void()> aposNotas;
 };
 
 struct ResultadoDemonstrativo {
@@ -32,12 +35,16 @@ struct ResultadoDemonstrativo {
     QString mensagem; // why it was refused, as shown to the user
     QString pdf, cfe; // files written
     int notas = 0;    // invoices created
+    // Competences whose invoice existed already and was reused.
+    QStringList notasExistentes;
     std::shared_ptr<report::PageModel> paginas;
     bool semLeituras = false; // refused with "Nenhum registro encontrado !"
 };
 
 // Shows each refusal through `dialogs` (warning) and returns it. Database errors and a failed
-// invoice propagate; invoices are written in one transaction of their own, all or none.
+// invoice propagate; invoices are written in one transaction of their own, all or none, committed
+// only when the statement was shown or written whole; an invoice a competence already has is reused
+// (and said so). Another workstation making the same invoices at that moment: OutroUsuario.
 ResultadoDemonstrativo produzDemonstrativo(Connection& connection, Dialogs& dialogs,
                                            const PedidoDemonstrativo& pedido);
 
@@ -54,11 +61,18 @@ public:
     ResultadoDemonstrativo produz(Dialogs& dialogs, const PedidoDemonstrativo& pedido);
 
 private:
+    ResultadoDemonstrativo gravaSaida(const PedidoDemonstrativo& pedido, const Demonstrativo& d,
+                                      ResultadoDemonstrativo r, Dialogs& dialogs);
     struct Consultas;
     std::unique_ptr<Consultas> m_consultas;
 };
 
-// A customer name made fit for a file name: \ / : * ? " < > | become "-".
+// "A nota fiscal da competência 2019/3 já havia sido gerada e não foi gerada novamente."
+QString avisoNotasExistentes(const QStringList& competencias);
+// The text with every control character and line or paragraph separator turned into a blank, trimmed:
+// what a one-line field of a request file may hold.
+QString emUmaLinha(const QString& texto);
+// A customer name made fit for a file name (and one line): \ / : * ? " < > | become "-".
 QString nomeDeArquivo(const QString& texto);
 // "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S/A - 21-02-2019 a 20-04-2019".
 QString assuntoDemonstrativo(const QString& codigo, const QString& nome, const PeriodoDemonstrativo& periodo);

@@ -3,14 +3,18 @@
 #include "billing/FaturamentoServicos.h"
 #include "billing/FechamentoRequisicoes.h"
 #include "billing/GeracaoNotaFiscal.h"
+#include "data/SchemaBuilder.h"
 #include "data/SqlHelpers.h"
 #include "dialogs/ScriptedDialogs.h"
+#include "framework/Progress.h"
 #include "framework/VelmoraError.h"
 #include "support/TestApplication.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,8 @@ protected:
 
     // Open again after a command-line run had the file.
     Connection& conn() {
+        if (estacoes)
+            return estacoes->a;
         Connection& c = db.connection();
         if (!c.isOpen())
             c.open();
@@ -147,12 +153,15 @@ protected:
     }
     QVariant contador() { return scalar(conn(), "select no_fatura from tab_parametro"); }
 
-    // Everything the processes write, to compare before and after a failed run.
-    QStringList tudo() {
+    // Everything the processes write, to compare before and after a failed run. The invoice counter
+    // is taken apart from the run (numbers of a failed run stay unused), so it may be left out.
+    QStringList tudo(bool comContador = true) {
         return resumos() + marcas() +
                linhas("select id_resumo_fat, id_pessoa, id_tp_cob, qt_servico, no_fatura from mov_resumo_fat "
                       "order by 1") +
-               linhas("select no_fatura from tab_parametro") +
+               linhas("select id_pessoa, no_ano_fec, no_mes_fec, no_fatura from mov_fatura_competencia "
+                      "order by 1") +
+               (comContador ? linhas("select no_fatura from tab_parametro") : QStringList()) +
                linhas("select count(*) from mov_nf_comercio") +
                linhas("select count(*) from mov_nf_comercio_servico");
     }
@@ -167,9 +176,64 @@ protected:
             "");
     }
 
+    // Two workstations on one database: the loopback server when ./test runs one, else two
+    // attachments of the embedded engine. Every helper above then works on the first.
+    struct Estacoes {
+        Estacoes(const ConnectionParams& p, bool servidor) : a(p), b(p), servidor(servidor) {
+            a.open();
+            b.open();
+        }
+        ~Estacoes() {
+            b.close();
+            if (servidor)
+                a.drop();
+            else
+                a.close();
+        }
+        Connection a, b;
+        bool servidor;
+    };
+    void duasEstacoes() {
+        if (TestDatabase::serverAddress().isEmpty()) {
+            estacoes = std::make_unique<Estacoes>(db.params(), false);
+            return;
+        }
+        const QString caminho = QDir(TestDatabase::serverDirectory())
+                                    .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
+        createDatabaseWithSchema(TestDatabase::serverParams(caminho), false);
+        estacoes = std::make_unique<Estacoes>(TestDatabase::serverParams(caminho), true);
+        ASSERT_EQ(runSql(estacoes->a, kCadastro), "");
+    }
+
     TestDatabase db;
     ScriptedDialogs dialogs;
     int linhaServico = 0;
+    std::unique_ptr<Estacoes> estacoes;
+};
+
+// Runs `outra` once, at the moment the process reaches step `passo` of its progress: the other
+// workstation's run then meets this one's uncommitted work.
+class NoPasso : public Progress {
+public:
+    NoPasso(int passo, std::function<void()> outra) : m_passo(passo), m_outra(std::move(outra)) {}
+    void setRange(int, int maximum) override { m_maximum = maximum; }
+    void setValue(int value) override {
+        m_value = value;
+        const int passo = m_passo > 0 ? m_passo : m_maximum; // 0: the last step
+        if (passo > 0 && value >= passo && m_outra) {
+            const auto outra = std::move(m_outra);
+            m_outra = nullptr;
+            outra();
+        }
+    }
+    int value() const override { return m_value; }
+    int maximum() const override { return m_maximum; }
+    bool correu() const { return !m_outra; }
+
+private:
+    int m_passo;
+    std::function<void()> m_outra;
+    int m_value = 0, m_maximum = 0;
 };
 
 // ---- competence ----
@@ -361,8 +425,8 @@ TEST_F(ProcessosMensaisTest, BillingAppliesTheFranchise) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        ASSERT_EQ(runSql(conn(), {"delete from mov_resumo_fat", "delete from mov_requisicao",
-                                  "delete from mov_resumo_req"}),
+        ASSERT_EQ(runSql(conn(), {"delete from mov_resumo_fat", "delete from mov_fatura_competencia",
+                                  "delete from mov_requisicao", "delete from mov_resumo_req"}),
                   "");
         int id = 0;
         for (const Linha& l : c.producao)
@@ -481,14 +545,14 @@ TEST_F(ProcessosMensaisTest, AFailingRowLeavesNothingOfTheRun) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QStringList antes = tudo();
+        const QStringList antes = tudo(false);
         falhaAoInserir(c.tabela, c.condicao);
         dialogs.clear();
         const ResultadoProcesso r = c.processo();
         EXPECT_EQ(r.situacao, ResultadoProcesso::Falhou);
         EXPECT_EQ(dialogs.texts(), QStringList{c.mensagem});
         EXPECT_TRUE(r.detalhe.contains("falha injetada")) << r.detalhe.toStdString();
-        EXPECT_EQ(tudo(), antes);
+        EXPECT_EQ(tudo(false), antes);
         // Without the fault the same run goes through, so the next case has its rows to bill.
         ASSERT_EQ(runSql(conn(), {"drop trigger falha"}), "");
         ASSERT_EQ(runSql(conn(), {"drop exception falha_injetada"}), "");
@@ -515,6 +579,12 @@ TEST_F(ProcessosMensaisTest, CommandsRunTheSameProcessesUnattended) {
     };
     const Caso casos[] = {
         {{"close", banco, "--until", "31/02/2019"}, 2, ""},
+        // Dates outside the business's era and codes wider than their column are usage errors.
+        {{"bill", banco, "--date", "01/01/1900"}, 2, ""},
+        {{"bill", banco, "--date", "31/12/9999"}, 2, ""},
+        {{"bill", banco, "--date", "01/01/0001"}, 2, ""},
+        {{"close", banco, "--until", "01/03/2019", "--customer", "C1234567890123456"}, 2, ""},
+        {{"cancel-billing", banco, "--month", "02/1900"}, 2, ""},
         {{"close", banco}, 2, ""},
         {{"close", banco, "--until", "01/03/2019", "--customer", "X9"}, 2, ""},
         {{"close", banco, "--until", "01/03/2019", "--customer", "C1"},
@@ -556,6 +626,123 @@ TEST_F(ProcessosMensaisTest, CommandsRunTheSameProcessesUnattended) {
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "Houve um problema durante o processamento.\n");
     EXPECT_TRUE(resumos().isEmpty());
+}
+
+// ---- two workstations at once ----
+
+TEST_F(ProcessosMensaisTest, TwoWorkstationsBillingAtOnceBillEachPersonOnce) {
+    duasEstacoes();
+    requisicao(1, 1, 11, 21, {2019, 3, 1}, {{101, "30"}}); // Alfa, 02/2019; Beta has only its franchise
+    ASSERT_EQ(fecha({2019, 3, 31}).situacao, ResultadoProcesso::Concluido);
+
+    struct Caso {
+        const char* nome;
+        int pessoaA; // what the first workstation bills (0: everybody)
+        int passo;   // where it is when the second one starts
+        int pessoaB; // what the second one bills
+        ResultadoProcesso::Situacao situacaoB;
+        QStringList mensagensB;
+    };
+    const Caso casos[] = {
+        // The first is between billing Beta (complement only: no summary row to stamp) and its commit.
+        {"everybody, then Beta alone",
+         0,
+         3,
+         2,
+         ResultadoProcesso::Falhou,
+         {"Outro usuário está executando este processo"}},
+        {"Alfa alone, then everybody",
+         1,
+         1,
+         0,
+         ResultadoProcesso::Concluido,
+         {"Outro usuário está executando este processo: 1 cliente(s) que ele está faturando nesta "
+          "competência não foram faturados nesta execução.",
+          "Faturamento realizado com sucesso!"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedDialogs outros;
+        ResultadoProcesso b;
+        NoPasso progresso(c.passo, [&] {
+            b = FaturamentoServicos(estacoes->b, {{2019, 3, 25}, c.pessoaB}, {outros});
+        });
+        dialogs.clear();
+        const ResultadoProcesso a =
+            FaturamentoServicos(conn(), {{2019, 3, 25}, c.pessoaA}, {dialogs, &progresso});
+        ASSERT_TRUE(progresso.correu());
+        EXPECT_EQ(a.situacao, ResultadoProcesso::Concluido);
+        EXPECT_EQ(b.situacao, c.situacaoB);
+        EXPECT_EQ(outros.texts(), c.mensagensB);
+        // Each person billed once: one invoice number, its rows once.
+        EXPECT_EQ(
+            linhas("select id_pessoa, count(distinct no_fatura) from mov_resumo_fat group by id_pessoa"),
+            (QStringList{"1 1", "2 1"}));
+        EXPECT_EQ(faturados(1), (QStringList{"11 21 101 1 30", "11 21 101 2 70"}));
+        EXPECT_EQ(faturados(2), QStringList{"13 23 103 2 1000"});
+        EXPECT_EQ(linhas("select id_pessoa, no_ano_fec, no_mes_fec from mov_fatura_competencia order by 1"),
+                  (QStringList{"1 2019 2", "2 2019 2"}));
+        ASSERT_EQ(CancelamentoFaturamento(conn(), {{2, 2019}, 0}, {dialogs}).situacao,
+                  ResultadoProcesso::Concluido);
+    }
+}
+
+TEST_F(ProcessosMensaisTest, ClosingAndCancellationsMeetingAnotherRunGiveWay) {
+    duasEstacoes();
+    requisicao(1, 1, 11, 21, {2019, 3, 1}, {{101, "30"}});
+    requisicao(2, 1, 12, 22, {2019, 3, 2}, {{101, "20"}, {102, "5"}});
+    requisicao(3, 2, 13, 23, {2019, 3, 3}, {{103, "10"}});
+    const QString outroUsuario = QStringLiteral("Outro usuário está executando este processo");
+
+    struct Caso {
+        const char* nome;
+        std::function<ResultadoProcesso(Connection&, SaidaProcesso)> processo;
+        std::function<void()> depois; // what the winner leaves, checked
+    };
+    const auto fechamento = [](Connection& c, SaidaProcesso s) {
+        return FechamentoRequisicoes(c, {{2019, 3, 31}, 0}, s);
+    };
+    const auto cancelaFechamento = [](Connection& c, SaidaProcesso s) {
+        return CancelamentoFechamento(c, {{2019, 3, 1}, {2019, 3, 31}, 0}, s);
+    };
+    const auto cancelaFaturamento = [](Connection& c, SaidaProcesso s) {
+        return CancelamentoFaturamento(c, {{2, 2019}, 0}, s);
+    };
+    const Caso casos[] = {
+        {"closing", fechamento,
+         [&] {
+             EXPECT_EQ(linhas("select id_servico_cli, sum(qt_servico) from mov_resumo_req group by 1"),
+                       (QStringList{"101 50", "102 5", "103 10"}));
+             EXPECT_EQ(scalar(conn(), "select count(*) from mov_requisicao where id_resumo_req is null"), 0);
+             ASSERT_EQ(fatura({2019, 3, 25}).situacao, ResultadoProcesso::Concluido);
+         }},
+        {"billing cancellation", cancelaFaturamento,
+         [&] {
+             EXPECT_EQ(scalar(conn(), "select count(*) from mov_resumo_fat"), 0);
+             EXPECT_EQ(scalar(conn(), "select count(*) from mov_resumo_req where no_fatura is not null"), 0);
+         }},
+        {"closing cancellation", cancelaFechamento,
+         [&] {
+             EXPECT_EQ(scalar(conn(), "select count(*) from mov_resumo_req"), 0);
+             EXPECT_EQ(scalar(conn(), "select count(*) from mov_requisicao where id_resumo_req is not null"),
+                       0);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedDialogs outros;
+        ResultadoProcesso b;
+        // The second run starts when the first has done all its writes but not committed them.
+        NoPasso progresso(0, [&] { b = c.processo(estacoes->b, {outros}); });
+        dialogs.clear();
+        const ResultadoProcesso a = c.processo(conn(), {dialogs, &progresso});
+        ASSERT_TRUE(progresso.correu());
+        EXPECT_EQ(a.situacao, ResultadoProcesso::Concluido) << a.detalhe.toStdString();
+        EXPECT_EQ(b.situacao, ResultadoProcesso::Falhou);
+        EXPECT_EQ(outros.texts(), QStringList{outroUsuario});
+        EXPECT_FALSE(b.detalhe.isEmpty());
+        c.depois();
+    }
 }
 
 // ---- ERP invoices ----

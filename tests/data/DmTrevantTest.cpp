@@ -312,6 +312,29 @@ TEST_F(DmTrevant, OneMainPhoneFaxEmailAndCollectionContactPerCustomer) {
               "S1932320000");
 }
 
+// The e-mail goes into the statements' mail requests one field per line: what surrounds it is
+// dropped, a line break inside it is refused, in both contact lists.
+TEST_F(DmTrevant, AContactsEmailStaysOnOneLine) {
+    openCustomer(1);
+    for (Dataset* ds : {&dm.IBQ_FonesContatos, &dm.IBQ_FonesGrid}) {
+        SCOPED_TRACE(ds->name().toStdString());
+        ds->open();
+        ds->insert();
+        ds->fieldByName("ID_CONTATO_PESSOA").setValue(ds == &dm.IBQ_FonesContatos ? 5 : 6);
+        ds->fieldByName("ID_PESSOA").setValue(1);
+        ds->fieldByName("NM_CONTATO").setValue("Caio");
+        ds->fieldByName("NM_E_MAIL").setValue(QString::fromUtf8("caio@alfa.com.br\nCco: espiao@fora.com"));
+        EXPECT_EQ(refusal(*ds),
+                  QString::fromUtf8("O E-Mail não pode conter quebras de linha nem caracteres de controle."));
+        EXPECT_TRUE(ds->isEditing());
+        ds->fieldByName("NM_E_MAIL").setValue(QString::fromUtf8(" caio@alfa.com.br\r\n"));
+        EXPECT_EQ(refusal(*ds), "");
+        EXPECT_EQ(ds->fieldByName("NM_E_MAIL").asString(), "caio@alfa.com.br");
+        ds->cancelUpdates();
+        ds->close();
+    }
+}
+
 TEST_F(DmTrevant, AddressNeedsSiteCodeFullCepAndAUse) {
     openCustomer(1);
     dm.IBQ_EnderecosPessoas.open();

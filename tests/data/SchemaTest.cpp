@@ -321,3 +321,41 @@ TEST(Schema, UpgradeAddsTheTablesAndColumnsAnOlderDatabaseLacks) {
     EXPECT_EQ(runSql(c, {"update CAD_PESSOA set ID_NAT_OPERACAO = null where ID_PESSOA = 1"}), "");
     EXPECT_EQ(upgradeSchema(c), QStringList());
 }
+
+// A database from before the invoice register: upgrading it registers the statements' invoices it
+// already holds (the first of each competence, for customers with one price-table line), so that a
+// statement run again finds them; deleting an invoice frees its competence.
+TEST(Schema, UpgradeRegistersTheInvoicesAnOlderDatabaseHolds) {
+    TestDatabase db;
+    Connection& c = db.connection();
+    ASSERT_EQ(runSql(c, {"drop table MOV_NF_COMPETENCIA"}), "");
+    const QString nota =
+        QString::fromUtf8("insert into MOV_NF_COMERCIO (ID_NF_COMERCIO, ID_DESTINATARIO_REMETENTE, "
+                          "TX_OBS_NF) values (%1, %2, 'Referente a competência %3')");
+    ASSERT_EQ(
+        runSql(
+            c,
+            {kPerson.arg(1), kPerson.arg(2),
+             "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, '0001', 'Cópias')",
+             "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+             "PC_NORMAL) values (10, 1, 1, 'PB01', 'P&B', 0.1)",
+             "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+             "PC_NORMAL) values (20, 2, 1, 'PB01', 'P&B', 0.1)",
+             "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+             "PC_NORMAL) values (21, 2, 1, 'CL01', 'Cor', 0.5)",
+             nota.arg(5).arg(1).arg("2019/3"), nota.arg(6).arg(1).arg("2019/3"),
+             nota.arg(7).arg(1).arg("2019/12"), nota.arg(8).arg(2).arg("2019/3"),
+             "insert into MOV_NF_COMERCIO (ID_NF_COMERCIO, ID_DESTINATARIO_REMETENTE, TX_OBS_NF) "
+             "values (9, 1, 'Venda avulsa')"}),
+        "");
+    QStringList refused;
+    EXPECT_TRUE(upgradeSchema(c, &refused).contains("MOV_NF_COMPETENCIA"));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
+    EXPECT_EQ(
+        scalar(c, "select list(id_nf_comercio || ':' || id_pessoa || ':' || id_servico_cli || ':' || "
+                  "no_ano_fec || '/' || no_mes_fec, ' ') from (select * from MOV_NF_COMPETENCIA order by 1)")
+            .toString(),
+        "5:1:10:2019/3 7:1:10:2019/12");
+    ASSERT_EQ(runSql(c, {"delete from MOV_NF_COMERCIO where ID_NF_COMERCIO = 5"}), "");
+    EXPECT_EQ(scalar(c, "select count(*) from MOV_NF_COMPETENCIA").toInt(), 1);
+}

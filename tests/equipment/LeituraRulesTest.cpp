@@ -1,4 +1,5 @@
 #include "equipment/LeituraRules.h"
+#include "data/SchemaBuilder.h"
 #include "data/SqlHelpers.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
@@ -14,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUuid>
 
 namespace {
 
@@ -485,6 +488,138 @@ TEST_F(Importacao, GoodLinesAreSavedAndARefusedOneWritesNothing) {
     EXPECT_EQ(denovo.importadas, 0);
     EXPECT_EQ(denovo.recusadas, 4);
     EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 3);
+}
+
+// Every value of a line is checked before it reaches a statement: a bad one refuses its line only,
+// with its reason, and every good line around it is stored, in a trial as in the import itself.
+TEST_F(Importacao, OneBadLineRefusesThatLineOnly) {
+    QByteArray arquivo = "Equipamento;Data;Digital;Analogico;Considerada\n"
+                         "EQ1;01/12/2026;1000;;\n"
+                         "EQ2;01/12/2026;9223372036854775807;;\n"
+                         "EQ1;02/12/2026;1100;;-5\n"
+                         "EQ1;03/12/2026;12";
+    arquivo.append('\0');
+    arquivo.append("3;;\n"
+                   "EQUIPAMENTO1;03/12/2026;1;;\n"
+                   "EQ1;03/12/-2026;1200;;\n"
+                   "EQ1;03/12/1999;1200;;\n"
+                   "EQ1;04/12/2026;20001000;;\n"
+                   "EQ1;04/12/2026;1200;;10000000\n"
+                   "EQ2;05/12/2026;;1500;\n"
+                   "EQ1;06/12/2026;1300;;\n");
+    const QString relatorio = QString::fromUtf8(
+        "linha 3: Valor acima do máximo na coluna digital: \"9223372036854775807\" (máximo 2147483647).\n"
+        "linha 4: Valor negativo na coluna considerada: \"-5\".\n"
+        "linha 5: Valor inválido na coluna digital: \"12\\x003\".\n"
+        "linha 6: Código do equipamento com mais de 8 caracteres: \"EQUIPAMENTO1\".\n"
+        "linha 7: Data da Leitura inválida.\n"
+        "linha 8: Data da Leitura fora do período aceito (01/01/2000 a 31/12/2100): \"03/12/1999\".\n"
+        "linha 9: A Quantidade Considerada (20000000) fora do limite de 0 a 9999999.\n"
+        "linha 10: A Quantidade Considerada (10000000) fora do limite de 0 a 9999999.\n");
+    for (const bool simulacao : {true, false}) {
+        SCOPED_TRACE(simulacao ? "dry run" : "import");
+        const auto r = importa(arquivo, simulacao);
+        EXPECT_EQ(r.importadas, 3);
+        EXPECT_EQ(r.recusadas, 8);
+        QStringList recusas;
+        for (const QString& l : saida.split('\n'))
+            if (l.startsWith("linha ") && !l.endsWith(": ok") && !l.contains(": aviso: "))
+                recusas << l;
+        EXPECT_EQ(recusas.join('\n') + '\n', relatorio);
+    }
+    EXPECT_EQ(
+        banco("select list(id_equip || ':' || qt_considerada, ' ') from (select * from mov_equip_leitura "
+              "order by dt_leitura, id_equip)")
+            .toString(),
+        "1:1000 2:1500 1:300");
+    EXPECT_EQ(banco("select count(*) from mov_requisicao_serv").toInt(), 3);
+}
+
+// Writes nowhere; runs `gatilho` once, at the first write that contains `marca`.
+class Gatilho : public QIODevice {
+public:
+    Gatilho(QByteArray marca, std::function<void()> gatilho)
+        : m_marca(std::move(marca)), m_gatilho(std::move(gatilho)) {
+        open(QIODevice::WriteOnly);
+    }
+    bool disparou() const { return !m_gatilho; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (m_gatilho && QByteArray(data, int(len)).contains(m_marca)) {
+            const auto g = std::move(m_gatilho);
+            m_gatilho = nullptr;
+            g();
+        }
+        return len;
+    }
+
+private:
+    QByteArray m_marca;
+    std::function<void()> m_gatilho;
+};
+
+// Two workstations import readings of different machines at the same moment: the second runs while
+// the first holds its lines uncommitted, and every line of both is stored.
+TEST_F(Importacao, TwoImportsAtOnceStoreEveryLine) {
+    ConnectionParams params = db.params();
+    QString noServidor;
+    if (!TestDatabase::serverAddress().isEmpty()) {
+        noServidor = QDir(TestDatabase::serverDirectory())
+                         .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
+        params = TestDatabase::serverParams(noServidor);
+        createDatabaseWithSchema(params, false);
+    }
+    Connection a(params), b(params);
+    a.open();
+    b.open();
+    if (!noServidor.isEmpty()) {
+        ASSERT_EQ(runSql(a, clientesTeste() + kSeed), "");
+    }
+
+    const auto arquivo = [&](const char* equipamento, const QString& nome) {
+        QByteArray conteudo = "equipamento;data;digital;analogico\n";
+        for (int dia = 0; dia < 40; ++dia)
+            conteudo +=
+                QStringLiteral("%1;%2;%3;\n")
+                    .arg(QLatin1String(equipamento), QDate(2026, 11, 1).addDays(dia).toString("dd/MM/yyyy"))
+                    .arg(1000 + dia * 100)
+                    .toUtf8();
+        QFile f(dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return f.fileName();
+    };
+    const QString deA = arquivo("EQ1", "a.csv"), deB = arquivo("EQ5", "b.csv");
+    ImportaLeituras::Opcoes o;
+    o.hoje = [] { return kHoje; };
+    QString saidaA, saidaB, errosB;
+    QTextStream outA(&saidaA), outB(&saidaB), errB(&errosB);
+    ImportaLeituras::Resultado rb;
+    Gatilho noMeio("Importando: 20 de", [&] { rb = ImportaLeituras::importa(b, deB, o, outB, errB); });
+    QTextStream errA(&noMeio);
+    ImportaLeituras::Opcoes primeira = o;
+    primeira.intervaloProgresso = 1;
+    primeira.intervaloCommit = 3600 * 1000; // the first holds its lines until the end
+    const ImportaLeituras::Resultado ra = ImportaLeituras::importa(a, deA, primeira, outA, errA);
+    errA.flush();
+    ASSERT_TRUE(noMeio.disparou());
+    EXPECT_EQ(ra.importadas, 40);
+    EXPECT_EQ(ra.recusadas, 0);
+    EXPECT_EQ(rb.importadas, 40) << saidaB.toStdString();
+    EXPECT_EQ(rb.recusadas, 0);
+    for (const char* tabela : {"mov_equip_leitura", "mov_requisicao", "mov_requisicao_serv"})
+        EXPECT_EQ(scalar(a, QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt(), 80)
+            << tabela;
+    EXPECT_EQ(
+        scalar(a, "select count(*) from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
+                  "l.id_requisicao and s.qt_servico = l.qt_considerada")
+            .toInt(),
+        80);
+    b.close();
+    if (!noServidor.isEmpty())
+        a.drop();
 }
 
 TEST_F(Importacao, DryRunReportsTheSameAndWritesNothing) {

@@ -117,15 +117,18 @@ TEST_F(DemonstrativoGuiTest, PreviewAndEmailWithInvoices) {
     EXPECT_TRUE(modelo.texts(1).contains("269,78"));
     EXPECT_EQ(notasAoMostrar, antes + 2);
 
+    // The e-mail of the same statement finds the invoices made for the preview and says so.
     f->ckbEnviarEmail->setChecked(true);
-    EXPECT_TRUE(imprime().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(imprime(),
+              QStringList{u8("As notas fiscais das competências 2019/2, 2019/3 já haviam sido geradas "
+                             "e não foram geradas novamente.")});
     const QString nome =
         u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
     EXPECT_TRUE(
         QFileInfo::exists(saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores/") + nome + ".pdf")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath(u8("Email/Caixa de Saída/") + nome + ".cfe")));
     w->IBTransaction.commitRetaining();
-    EXPECT_EQ(valor("select count(*) from mov_nf_comercio").toLongLong(), antes + 4);
+    EXPECT_EQ(valor("select count(*) from mov_nf_comercio").toLongLong(), antes + 2);
 }
 
 } // namespace

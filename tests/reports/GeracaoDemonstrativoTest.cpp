@@ -2,6 +2,7 @@
 #include "ReportTestSupport.h"
 
 #include "dialogs/ScriptedDialogs.h"
+#include "framework/OutroUsuario.h"
 #include "framework/VelmoraError.h"
 #include "reports/GeracaoDemonstrativo.h"
 #include "support/TestDatabase.h"
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -92,19 +95,79 @@ TEST_F(GeracaoDemonstrativoTest, EmailWritesThePdfAndTheRequestInFoldersItCreate
     EXPECT_TRUE(notas().isEmpty());
 }
 
+// An invoice once per customer service and competence, whatever the mode and however often asked:
+// the second request finds it, reuses it and says so.
 TEST_F(GeracaoDemonstrativoTest, InvoicesOncePerCompetenceInEveryMode) {
     pedido.gerarNotas = true;
+    int feitas = 0;
     for (SaidaDemonstrativo s :
          {SaidaDemonstrativo::Visualizar, SaidaDemonstrativo::Pdf, SaidaDemonstrativo::Email}) {
         pedido.saida = s;
         pedido.arquivoPdf = saida.filePath(QStringLiteral("d.pdf"));
+        dialogs.clear();
         const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
-        EXPECT_EQ(r.notas, 2);
+        feitas += r.notas;
+        if (s != SaidaDemonstrativo::Visualizar) {
+            EXPECT_EQ(r.notas, 0);
+            EXPECT_EQ(r.notasExistentes, (QStringList{"2019/2", "2019/3"}));
+            EXPECT_EQ(dialogs.texts(), QStringList{u8("As notas fiscais das competências 2019/2, 2019/3 já "
+                                                      "haviam sido geradas e não foram geradas novamente.")});
+        }
     }
-    const QStringList uma = {u8("Referente a competência 2019/2=260.40/260.40"),
-                             u8("Referente a competência 2019/3=269.78/269.78")};
-    EXPECT_EQ(notas(), uma + uma + uma);
+    EXPECT_EQ(feitas, 2);
+    EXPECT_EQ(notas(), (QStringList{u8("Referente a competência 2019/2=260.40/260.40"),
+                                    u8("Referente a competência 2019/3=269.78/269.78")}));
+    // Registered under the customer service and competence; deleting the invoice frees it.
+    executa(
+        QStringLiteral("delete from mov_nf_comercio_servico where id_nf_comercio = (select id_nf_comercio "
+                       "from mov_nf_comercio where tx_obs_nf like '%2019/3')"));
+    executa(QStringLiteral("delete from mov_nf_comercio where tx_obs_nf like '%2019/3'"));
+    pedido.saida = SaidaDemonstrativo::Visualizar;
+    dialogs.clear();
+    const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_EQ(r.notas, 1);
+    EXPECT_EQ(r.notasExistentes, QStringList{"2019/2"});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u8("A nota fiscal da competência 2019/2 já havia sido gerada e não "
+                             "foi gerada novamente.")});
+    EXPECT_EQ(notas().size(), 2);
+}
+
+// Another workstation writing the same invoices at the same moment: the second gives way, and only
+// one set is made.
+TEST_F(GeracaoDemonstrativoTest, TwoWorkstationsMakeTheInvoicesOnce) {
+    pedido.gerarNotas = true;
+    pedido.saida = SaidaDemonstrativo::Pdf;
+    pedido.arquivoPdf = saida.filePath(QStringLiteral("d.pdf"));
+    Connection outra(db.params());
+    outra.open();
+    PedidoDemonstrativo dela = pedido;
+    dela.arquivoPdf = saida.filePath(QStringLiteral("e.pdf"));
+    bool correu = false;
+    pedido.aposNotas = [&] {
+        correu = true;
+        ScriptedDialogs outros;
+        try {
+            produzDemonstrativo(outra, outros, dela);
+            ADD_FAILURE() << "the second workstation made its invoices too";
+        } catch (const OutroUsuario& e) {
+            EXPECT_EQ(e.message(), u8("Outro usuário está executando este processo"));
+        }
+    };
+    const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(correu);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.notas, 2);
+    EXPECT_EQ(notas().size(), 2);
+    // Once the first has committed, the other finds them.
+    dela.aposNotas = nullptr;
+    ScriptedDialogs outros;
+    const ResultadoDemonstrativo depois = produzDemonstrativo(outra, outros, dela);
+    EXPECT_TRUE(depois.ok);
+    EXPECT_EQ(depois.notasExistentes.size(), 2);
+    EXPECT_EQ(notas().size(), 2);
+    outra.close();
 }
 
 TEST_F(GeracaoDemonstrativoTest, RefusalsWriteNothing) {
@@ -168,6 +231,7 @@ TEST_F(GeracaoDemonstrativoTest, MissingAddressesKeepThePdfWithoutARequest) {
 
 TEST_F(GeracaoDemonstrativoTest, FailedWritesAreErrors) {
     pedido.saida = SaidaDemonstrativo::Email;
+    pedido.gerarNotas = true; // a statement that is not written makes no invoice
     // "Email" is a file: the outbox cannot be made.
     QFile bloqueio(saida.filePath(QStringLiteral("Email")));
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
@@ -186,6 +250,15 @@ TEST_F(GeracaoDemonstrativoTest, FailedWritesAreErrors) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.mensagem.startsWith(u8("Não pode ser Criado o Diretório "))) << r.mensagem.toStdString();
     EXPECT_FALSE(QFileInfo::exists(caixa()));
+
+    // A PDF that cannot be written (a folder stands where it goes; a read-only folder would not stop
+    // a run as root).
+    QFile::remove(saida.filePath(QStringLiteral("PDF")));
+    ASSERT_TRUE(QDir().mkpath(QDir(pastaPdf()).filePath(arquivo() + ".pdf")));
+    r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.notas, 0);
+    EXPECT_TRUE(notas().isEmpty());
 
     QString erro;
     EXPECT_FALSE(gravaPedidoEmail(saida.filePath("nao/existe/x.cfe"), "a", "b", "c", "d", "e", "f", &erro));
@@ -228,8 +301,15 @@ TEST_F(GeracaoDemonstrativoTest, ARunOfCustomersGivesWhatEachOneAloneGives) {
     EXPECT_TRUE(paginas(igual("changed since")).contains(u8("369,78")));
     pedido.saida = SaidaDemonstrativo::Email;
     pedido.gerarNotas = true;
-    EXPECT_TRUE(igual("e-mail with invoices").ok);
-    EXPECT_EQ(notas().size(), 4);
+    dialogs.clear();
+    const ResultadoDemonstrativo comNotas = gerador.produz(dialogs, pedido);
+    EXPECT_TRUE(comNotas.ok);
+    EXPECT_EQ(comNotas.notas, 2);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    const ResultadoDemonstrativo deNovo = produzDemonstrativo(db.connection(), dialogs, pedido);
+    EXPECT_TRUE(deNovo.ok);
+    EXPECT_EQ(deNovo.notasExistentes.size(), 2);
+    EXPECT_EQ(notas().size(), 2);
 }
 
 TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
@@ -249,6 +329,9 @@ TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
         {{"--pdf", pdf}, 2, ""},
         {{"--email", "--pdf", pdf}, 2, ""},
         {{"--pdf", pdf, "--customer", "C7", "--from", "14/2019"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7", "--from", "01/1999"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7", "--firm", "EMPRESA-DE-NOME-LONGO"}, 2, ""},
+        {{"--pdf", pdf, "--customer", "C7", "--service", "PB012"}, 2, ""},
         {{"--pdf", pdf, "--customer", "C7"},
          0,
          "C7: %1\n1 demonstrativo(s) gravado(s), 0 recusado(s), 0 nota(s) fiscal(is) gerada(s).\n"},
@@ -285,6 +368,78 @@ TEST_F(GeracaoDemonstrativoTest, CommandWritesAMonthOfStatements) {
     const QString erro = QString::fromUtf8(firma.readAllStandardError());
     EXPECT_TRUE(erro.contains(u8("Empresa não encontrada: NOPE")) && erro.contains("EMP1 ("))
         << erro.toStdString();
+    db.connection().open();
+    EXPECT_EQ(notas().size(), 2);
+}
+
+// Whatever the register holds, each field of the request stays on its line: a line break in a name
+// or an address cannot add recipients. A path that would break its line is refused.
+TEST_F(GeracaoDemonstrativoTest, LineBreaksInTheRegisterStayInsideTheirFields) {
+    executa(u8("update CAD_PESSOA set NM_PESQUISA = 'Gráfica' || ascii_char(13) || ascii_char(10) || "
+               "'Para: x@fora.com' where ID_PESSOA = 7007"));
+    executa(
+        QStringLiteral("update CAD_CONTATO_PESSOA set NM_E_MAIL = 'compras@alfa.com.br' || ascii_char(10) || "
+                       "'Cco: espiao@fora.com' where ID_PESSOA = 7007"));
+    pedido.saida = SaidaDemonstrativo::Email;
+    const ResultadoDemonstrativo r = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    QFile f(r.cfe);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromLocal8Bit(f.readAll()).split('\n');
+    ASSERT_EQ(l.size(), 7) << l.join('|').toStdString();
+    const char* const inicio[] = {"De: ", "Para: ", "Cco: ", "Assunto: ", "Corpo: ", "Anexo: "};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(l[i].startsWith(u8(inicio[i]))) << l[i].toStdString();
+    EXPECT_EQ(l[1], u8("Para: compras@alfa.com.br Cco: espiao@fora.com"));
+    EXPECT_TRUE(l[3].contains(u8("C7 - Gráfica  Para: x@fora.com - 21-02-2019"))) << l[3].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(l[5].mid(7))) << l[5].toStdString();
+    EXPECT_TRUE(l[6].isEmpty());
+
+    QString erro;
+    EXPECT_FALSE(gravaPedidoEmail(saida.filePath("x.cfe"), "a", "b", "c", "d", "e", "/tmp/a\nCco: z", &erro));
+    EXPECT_TRUE(erro.contains(u8("quebra de linha"))) << erro.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(saida.filePath("x.cfe")));
+}
+
+// A run stopped dead once its invoices are written, before any file, and run again: the invoices of
+// the stopped run were never committed, the second run makes them, a third finds them.
+TEST_F(GeracaoDemonstrativoTest, ARunStoppedDeadAfterItsInvoicesMakesThemOnceWhenRunAgain) {
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-admin");
+    if (!QFileInfo::exists(programa))
+        GTEST_SKIP() << "velmora-admin is not built";
+    db.connection().close();
+    const QStringList argumentos = {"statement", db.path(),       "--firm",     "EMP1",      "--service",
+                                    "PB01",      "--from",        "03/2019",    "--to",      "04/2019",
+                                    "--email",   "--program-dir", saida.path(), "--invoices"};
+    const auto roda = [&](bool parada) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (parada)
+            env.insert("VELMORA_TESTE_PARADA", "notas");
+        p.setProcessEnvironment(env);
+        p.start(programa, argumentos);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    };
+    const auto parada = roda(true);
+    EXPECT_EQ(parada.first, 137);
+    db.connection().open();
+    EXPECT_TRUE(notas().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(caixa()));
+    db.connection().close();
+
+    const auto segunda = roda(false);
+    EXPECT_EQ(segunda.first, 0);
+    EXPECT_TRUE(
+        segunda.second.contains(u8("1 demonstrativo(s) gravado(s), 0 recusado(s), 2 nota(s) fiscal(is) "
+                                   "gerada(s).")))
+        << segunda.second.toStdString();
+    const auto terceira = roda(false);
+    EXPECT_EQ(terceira.first, 0);
+    EXPECT_TRUE(
+        terceira.second.contains(u8("0 nota(s) fiscal(is) gerada(s).\n2 nota(s) fiscal(is) já existia(m) "
+                                    "para a competência e não foi(ram) gerada(s) novamente.")))
+        << terceira.second.toStdString();
     db.connection().open();
     EXPECT_EQ(notas().size(), 2);
 }

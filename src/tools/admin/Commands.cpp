@@ -246,7 +246,9 @@ const QList<AdminCommand>& adminCommands() {
                                         "(default: this program's, ~/.local/share/velmora for the installed "
                                         "package).")},
                         {QStringLiteral("invoices"), QString(),
-                         QStringLiteral("Creates the ERP invoices, one per competence of each statement.")}},
+                         QStringLiteral("Creates the ERP invoices, one per competence of each statement, "
+                                        "committed with its files; a competence invoiced before keeps its "
+                                        "invoice.")}},
             .summary = QStringLiteral("Writes the meter statements of a period as PDF and e-mail requests."),
             .help = QStringLiteral(
                 "Produces the meter statement of each customer exactly as the statement dialog does: monthly "

@@ -10,6 +10,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "framework/LimitesEntrada.h"
 #include "framework/Progress.h"
 
 #include <QTextStream>
@@ -60,11 +61,20 @@ private:
     int m_value = 0, m_maximum = 0, m_decimo = -1;
 };
 
+QString range() {
+    return QStringLiteral("%1 to %2")
+        .arg(LimitesEntrada::dataMinima().toString(QStringLiteral("dd/MM/yyyy")),
+             LimitesEntrada::dataMaxima().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// A date of the business's era: 01/01/1900 would write a century of rows.
 QDate date(const AdminArgs& args, const QString& option) {
     const QString text = args.value(option);
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
         throw UsageError(QStringLiteral("Bad date: %1").arg(text));
+    if (!LimitesEntrada::dataPlausivel(d))
+        throw UsageError(QStringLiteral("Date out of range (%1): %2").arg(range(), text));
     return d;
 }
 
@@ -74,6 +84,11 @@ int customer(Connection& connection, const AdminArgs& args) {
         return 0;
     const QString code = args.value(QStringLiteral("customer"));
     Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
+    const int width =
+        LimitesEntrada::coluna(tr, QStringLiteral("CAD_PESSOA"), QStringLiteral("CD_PESSOA")).caracteres;
+    if (width > 0 && code.trimmed().size() > width)
+        throw UsageError(
+            QStringLiteral("--customer: a code has at most %1 characters: %2").arg(width).arg(code));
     Statement st(tr, QStringLiteral("select id_pessoa from cad_pessoa where cd_pessoa = :cd"));
     st.setParam(QStringLiteral("cd"), code.trimmed());
     st.execute();
@@ -132,7 +147,7 @@ int bill(const AdminArgs& args) {
 
 int cancelBilling(const AdminArgs& args) {
     const Competencia month = Competencia::deTexto(args.value(QStringLiteral("month")));
-    if (!month.valida())
+    if (!month.valida() || !LimitesEntrada::dataPlausivel(QDate(month.ano, month.mes, 1)))
         throw UsageError(QStringLiteral("Bad month: %1").arg(args.value(QStringLiteral("month"))));
     return roda(args, [month](Connection& c, int id, SaidaProcesso s) {
         return CancelamentoFaturamento(c, {month, id}, s);

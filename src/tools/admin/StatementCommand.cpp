@@ -9,6 +9,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "framework/LimitesEntrada.h"
 #include "framework/ProgramFolders.h"
 #include "framework/VelmoraError.h"
 #include "reports/GeracaoDemonstrativo.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -39,7 +41,7 @@ struct Cliente {
 QString mes(const AdminArgs& args, const QString& option) {
     const QString text = args.value(option).trimmed();
     const QDate d = QDate::fromString(QStringLiteral("01/") + text, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
+    if (!LimitesEntrada::dataPlausivel(d))
         throw UsageError(QStringLiteral("Bad month: %1").arg(text));
     return d.toString(QStringLiteral("MM/yyyy"));
 }
@@ -132,6 +134,24 @@ int statement(const AdminArgs& args) {
     {
         Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
         tr.start();
+        // Codes wider than their columns name nobody: usage errors, not the database's.
+        const struct {
+            const char* option;
+            const char* table;
+            const char* column;
+        } codes[] = {{"firm", "CAD_PESSOA", "CD_PESSOA"},
+                     {"customer", "CAD_PESSOA", "CD_PESSOA"},
+                     {"service", "CAD_SERVICO_CLI", "CD_SERVICO"}};
+        for (const auto& c : codes) {
+            const int width =
+                LimitesEntrada::coluna(tr, QLatin1String(c.table), QLatin1String(c.column)).caracteres;
+            for (const QString& code : args.values(QLatin1String(c.option)))
+                if (width > 0 && code.trimmed().size() > width)
+                    throw UsageError(QStringLiteral("--%1: a code has at most %2 characters: %3")
+                                         .arg(QLatin1String(c.option))
+                                         .arg(width)
+                                         .arg(code));
+        }
         idEmpresa = pessoa(tr, args.value(QStringLiteral("firm")), "and ct_empresa = 'S'");
         if (idEmpresa == 0)
             throw UsageError(
@@ -161,7 +181,10 @@ int statement(const AdminArgs& args) {
                                 ? ProgramFolders::outputFolder(args.value(QStringLiteral("program-dir")))
                                 : ProgramFolders::outputFolder();
     pedido.nomeSistema = QString::fromUtf8("Velmora Serviços de Impressão");
-    int escritos = 0, notas = 0;
+    // For the tests only: the run stops dead once the invoices are written, as a power cut would.
+    if (qEnvironmentVariable("VELMORA_TESTE_PARADA") == QLatin1String("notas"))
+        pedido.aposNotas = [] { std::_Exit(137); };
+    int escritos = 0, notas = 0, existentes = 0;
     // Statements prepared once for the whole run.
     GeradorDemonstrativos gerador(connection);
     for (int i = 0; i < clientes.size(); ++i) {
@@ -183,6 +206,7 @@ int statement(const AdminArgs& args) {
             r.mensagem = e.message();
         }
         notas += r.notas;
+        existentes += static_cast<int>(r.notasExistentes.size());
         // Customers found by their readings but with none in their own period are nobody's concern.
         if (codigos.isEmpty() && r.semLeituras)
             continue;
@@ -201,6 +225,11 @@ int statement(const AdminArgs& args) {
                       .arg(escritos)
                       .arg(recusas.size())
                       .arg(notas);
+    if (existentes > 0)
+        args.out() << QString::fromUtf8(
+                          "%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
+                          "gerada(s) novamente.\n")
+                          .arg(existentes);
     for (const QString& r : recusas)
         args.out() << "  " << r << '\n';
     args.out().flush();
