@@ -95,6 +95,29 @@ void aplicaFranquia(Itens& itens, const QHash<qint64, Decimal>& producaoServico,
 
 } // namespace
 
+QString mensagemFaturamento(bool umCliente, int faturados, int jaFaturados, const Competencia& jaFaturada,
+                            const Competencia& competencia) {
+    const QString sucesso = QStringLiteral("Faturamento realizado com sucesso!");
+    if (umCliente) {
+        if (jaFaturados > 0)
+            return QStringLiteral("Nada foi faturado: o cliente já possui faturamento na competência %1. Para "
+                                  "faturá-lo novamente, cancele antes o faturamento dessa competência.")
+                .arg(jaFaturada.texto());
+        if (faturados == 0)
+            return QStringLiteral("Nada foi faturado: o cliente não tem produção nem franquia a faturar na "
+                                  "competência %1.")
+                .arg(competencia.texto());
+        return sucesso;
+    }
+    const QString contagem =
+        QStringLiteral("%1 cliente(s) faturado(s); %2 já faturado(s) na competência e não faturado(s) novamente.")
+            .arg(faturados)
+            .arg(jaFaturados);
+    if (faturados == 0)
+        return QStringLiteral("Nada foi faturado.\n") + contagem;
+    return sucesso + u'\n' + contagem;
+}
+
 QList<Decimal> RepartirExcedente(const QList<Decimal>& producoes, const Decimal& excedente) {
     Decimal total = Zero;
     for (const Decimal& p : producoes)
@@ -263,7 +286,7 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
 
             preparaProgresso(saida, qint64(resumos.size() + pessoas.size()));
             qint64 linhas = 0;
-            int ignorados = 0;
+            int ignorados = 0, faturadas = 0;
             Competencia jaFaturada;
             for (const Pessoa& pessoa : pessoas) {
                 const Competencia competencia = competenciaDoFaturamento(data, pessoa.diaFecha);
@@ -299,6 +322,7 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                 for (const Franquia& f : franquias.value(pessoa.id))
                     aplicaFranquia(itens, producaoServico, f);
 
+                const qint64 linhasAntes = linhas;
                 for (Item& i : itens.todos()) {
                     if (i.excedente > Zero)
                         i.normal -= i.excedente;
@@ -327,6 +351,8 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                         ++linhas;
                     }
                 }
+                if (linhas > linhasAntes)
+                    ++faturadas;
                 avancaProgresso(saida);
             }
 
@@ -338,16 +364,12 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                 contador.execute();
             }
             tr.commit();
-            if (ignorados > 0)
-                saida.dialogs.information(
-                    umCliente
-                        ? QStringLiteral("O cliente já possui faturamento na competência %1. Para faturá-lo "
-                                         "novamente, cancele antes o faturamento dessa competência.")
-                              .arg(jaFaturada.texto())
-                        : QStringLiteral("%1 cliente(s) já possuíam faturamento na competência e não foram "
-                                         "faturados novamente.")
-                              .arg(ignorados));
-            return conclui(saida, ResultadoProcesso::Concluido,
-                           QStringLiteral("Faturamento realizado com sucesso!"), {}, linhas);
+            return conclui(saida, faturadas > 0 ? ResultadoProcesso::Concluido : ResultadoProcesso::NadaAFazer,
+                           mensagemFaturamento(umCliente, faturadas, ignorados, jaFaturada,
+                                               umCliente ? competenciaDoFaturamento(data, pessoas.empty()
+                                                                                              ? 0
+                                                                                              : pessoas[0].diaFecha)
+                                                         : Competencia{}),
+                           {}, linhas);
         });
 }

@@ -1,10 +1,12 @@
 #include "reports/DemonstrativoLeitura.h"
 
 #include "billing/Competencia.h"
+#include "dataset/DisplayFormat.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "framework/VelmoraError.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -51,6 +53,25 @@ QDate diaFinalDemonstrativo(const QString& mesAno, int diaFecha) {
     if (diaFechamentoEfetivo(diaFecha) == 30)
         return periodoDaCompetencia(mes, diaFecha).final;
     return periodoDaCompetencia(mes.anterior(), diaFecha).final;
+}
+
+QString CompetenciaDemonstrativo::textoCompetencia() const {
+    return Competencia{mes, ano}.texto();
+}
+
+Decimal valorNotaFiscal(const CompetenciaDemonstrativo& c) {
+    return c.totalGeral;
+}
+
+QStringList divergenciasFaturamento(const Demonstrativo& d) {
+    QStringList l;
+    for (const CompetenciaDemonstrativo& c : d.competencias)
+        if (c.divergente())
+            l << QStringLiteral("Competência %1: o subtotal das leituras (%2) difere do total faturado (%3); "
+                                "o demonstrativo e a nota fiscal usam o total faturado.")
+                     .arg(c.textoCompetencia(), displayformat::formatNumber(c.subTotal, QStringLiteral("###,##0.00")),
+                          displayformat::formatNumber(c.totalFaturado, QStringLiteral("###,##0.00")));
+    return l;
 }
 
 QString Demonstrativo::textoPeriodo() const {
@@ -116,9 +137,22 @@ struct LeitorDemonstrativo::Consultas {
                                     "inner join cad_pessoa pe on (pe.id_pessoa = leit.id_cliente) "
                                     "where leit.id_cliente = :c and leit.dt_leitura >= pe.dt_ini_contrato "
                                     "and leit.id_servico_cli = :s and equip.id_nossa_empresa = :e "
-                                    "group by leit.no_ano_fec, leit.no_mes_fec")) {}
+                                    "group by leit.no_ano_fec, leit.no_mes_fec")),
+          // Every billing row of the person in the competences: a competence billed for another
+          // service only is billed all the same, with nothing of this service.
+          faturamento(tr,
+                      QStringLiteral(
+                          "select fat.no_ano_fec, fat.no_mes_fec, fat.id_servico_cli, cob.nm_tp_cob, "
+                          "sede.cd_sede, setor.nm_setor, setor.cd_setor, fat.qt_servico, fat.vl_preco_un "
+                          "from mov_resumo_fat fat "
+                          "left join fix_tp_cob cob on (cob.id_tp_cob = fat.id_tp_cob) "
+                          "left join cad_end_pessoa sede on (sede.id_end_pessoa = fat.id_end_pessoa) "
+                          "left join cad_setor_pessoa setor on (setor.id_setor_pessoa = fat.id_setor_pessoa) "
+                          "where fat.id_pessoa = :c and fat.no_ano_fec * 100 + fat.no_mes_fec between :de "
+                          "and :ate order by fat.no_ano_fec, fat.no_mes_fec, sede.cd_sede, setor.cd_setor, "
+                          "fat.id_tp_cob, fat.id_resumo_fat")) {}
 
-    Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas;
+    Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas, faturamento;
 };
 
 LeitorDemonstrativo::LeitorDemonstrativo(Transaction& tr) : m_consultas(std::make_unique<Consultas>(tr)) {}
@@ -202,6 +236,23 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         }
         fx.close();
 
+        const auto nova = [&](int ano, int mes) {
+            CompetenciaDemonstrativo c;
+            c.ano = ano;
+            c.mes = mes;
+            c.texto = QStringLiteral("%1/%2").arg(ano).arg(mes);
+            c.nossaEmpresa = nossaEmpresa;
+            c.fixos = fixos;
+            c.totalFixo = totalFixo;
+            c.franquia = franquia;
+            c.precoNormal = precoNormal;
+            c.precoExcedente = precoExcedente;
+            c.locacaoSoftware = locacao;
+            if (d.anual())
+                c.anual = modelo;
+            return c;
+        };
+
         // Readings are the customer's through the reading itself: a machine moved since keeps its
         // past readings on the old customer's statement.
         Statement& le = m_consultas->leituras;
@@ -214,22 +265,8 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         while (le.fetch()) {
             const int ano = static_cast<int>(inteiro(le, 0)), mes = static_cast<int>(inteiro(le, 1));
             if (d.competencias.isEmpty() || d.competencias.last().ano != ano ||
-                d.competencias.last().mes != mes) {
-                CompetenciaDemonstrativo c;
-                c.ano = ano;
-                c.mes = mes;
-                c.texto = QStringLiteral("%1/%2").arg(ano).arg(mes);
-                c.nossaEmpresa = nossaEmpresa;
-                c.fixos = fixos;
-                c.totalFixo = totalFixo;
-                c.franquia = franquia;
-                c.precoNormal = precoNormal;
-                c.precoExcedente = precoExcedente;
-                c.locacaoSoftware = locacao;
-                if (d.anual())
-                    c.anual = modelo;
-                d.competencias.append(c);
-            }
+                d.competencias.last().mes != mes)
+                d.competencias.append(nova(ano, mes));
             LinhaLeitura l;
             l.setor = texto(le, 2);
             l.equipamento = texto(le, 3);
@@ -245,6 +282,56 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
             d.competencias.last().leituras.append(l);
         }
         le.close();
+
+        // The billing of the competences whose periods make up the statement's period. A service
+        // billed without readings (a franchise complement, typed requisitions) gets its competence too.
+        const Competencia de = competenciaDaData(d.periodo.inicial, d.diaFecha);
+        const Competencia ate = competenciaDaData(d.periodo.final, d.diaFecha);
+        Statement& fa = m_consultas->faturamento;
+        fa.setParam(QStringLiteral("c"), p.idCliente);
+        fa.setParam(QStringLiteral("de"), de.ano * 100 + de.mes);
+        fa.setParam(QStringLiteral("ate"), ate.ano * 100 + ate.mes);
+        fa.execute();
+        const auto competencia = [&d](int ano, int mes) -> CompetenciaDemonstrativo* {
+            for (CompetenciaDemonstrativo& c : d.competencias)
+                if (c.ano == ano && c.mes == mes)
+                    return &c;
+            return nullptr;
+        };
+        QList<std::pair<int, int>> faturadas;
+        bool novas = false;
+        while (fa.fetch()) {
+            const int ano = static_cast<int>(inteiro(fa, 0)), mes = static_cast<int>(inteiro(fa, 1));
+            if (!faturadas.contains(std::pair{ano, mes}))
+                faturadas.append({ano, mes});
+            if (inteiro(fa, 2) != p.idServicoCli)
+                continue;
+            CompetenciaDemonstrativo* c = competencia(ano, mes);
+            if (!c) {
+                d.competencias.append(nova(ano, mes));
+                c = &d.competencias.last();
+                novas = true;
+            }
+            LinhaFaturamento l;
+            l.tipoCobranca = texto(fa, 3);
+            l.sede = texto(fa, 4);
+            l.setor = fa.isNull(5) ? texto(fa, 6) : texto(fa, 5);
+            l.quantidade = decimal(fa, 7);
+            l.precoUnitario = decimal(fa, 8);
+            l.valor = (l.quantidade * l.precoUnitario).rescaled(2);
+            c->totalFaturado += l.valor;
+            c->faturamento.append(l);
+        }
+        fa.close();
+        for (CompetenciaDemonstrativo& c : d.competencias) {
+            c.faturada = faturadas.contains(std::pair{c.ano, c.mes});
+            c.totalFaturado = c.totalFaturado.rescaled(2);
+        }
+        if (novas)
+            std::sort(d.competencias.begin(), d.competencias.end(),
+                      [](const CompetenciaDemonstrativo& a, const CompetenciaDemonstrativo& b) {
+                          return std::pair{a.ano, a.mes} < std::pair{b.ano, b.mes};
+                      });
     }
 
     // Annual contracts: copies accumulated since the contract start, per competence, read once.
@@ -293,7 +380,8 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         c.valorExcedente = c.precoExcedente * Decimal::fromInt(c.excedente);
         c.valorComplementar = c.precoNormal * Decimal::fromInt(c.complementar);
         c.subTotal = (c.valorNormal + c.valorExcedente + c.valorComplementar).rescaled(2);
-        c.totalGeral = (c.locacaoSoftware + c.totalFixo + c.subTotal).rescaled(2);
+        c.totalGeral =
+            (c.locacaoSoftware + c.totalFixo + (c.faturada ? c.totalFaturado : c.subTotal)).rescaled(2);
     }
     return d;
 }

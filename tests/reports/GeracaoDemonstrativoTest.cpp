@@ -1,6 +1,8 @@
 #include "DemonstrativoFixture.h"
 #include "ReportTestSupport.h"
 
+#include "billing/FaturamentoServicos.h"
+#include "billing/FechamentoRequisicoes.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "framework/VelmoraError.h"
 #include "reports/GeracaoDemonstrativo.h"
@@ -89,7 +91,67 @@ TEST_F(GeracaoDemonstrativoTest, EmailWritesThePdfAndTheRequestInFoldersItCreate
              u8("Corpo: ") + QDir::toNativeSeparators(
                                  saida.filePath(u8("Email/Demonstrativo de Leitura dos Contadores.txt"))),
              u8("Anexo: ") + QDir::toNativeSeparators(pdf), QString()}));
+    // The request never names a body the mail sender cannot find.
+    EXPECT_TRUE(QFileInfo(saida.filePath(u8("Email/Demonstrativo de Leitura dos Contadores.txt"))).isFile());
     EXPECT_TRUE(notas().isEmpty());
+}
+
+// Competence 2019/2 billed by the month's processes: the readings' 800 copies of PB01 plus a typed
+// requisition of 700 make 1 500 billed (1 000 normal, 500 excess), and a colour service CL01 without
+// any reading is billed its franchise complement. The billing rows are what the statement totals
+// and the invoice charges; 2019/3, not billed, stays as the readings give it.
+TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
+    for (const char* sql : {
+             "update CAD_SERVICO_CLI set ID_END_PESSOA = 7011, ID_SETOR_PESSOA = 7021 where ID_SERVICO_CLI = 7005",
+             "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+             "PC_NORMAL, QT_FRANQUIA, PC_EXCEDENTE, ID_END_PESSOA, ID_SETOR_PESSOA) values (7006, 7007, 7001, "
+             "'CL01', 'Cópias Color', 1.656, 2000, 1.9, 7011, 7022)",
+             "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+             "DT_REQUISICAO) values (7001, 7007, 7011, 7021, '2019-03-10')",
+             "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
+             "values (7001, 7001, 7005, 800)",
+             "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+             "DT_REQUISICAO) values (7002, 7007, 7011, 7022, '2019-03-12')",
+             "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
+             "values (7002, 7002, 7005, 700)"})
+        executa(u8(sql));
+    ScriptedDialogs processos;
+    ASSERT_EQ(FechamentoRequisicoes(db.connection(), {QDate(2019, 3, 20), 7007}, {processos}).situacao,
+              ResultadoProcesso::Concluido);
+    ASSERT_EQ(FaturamentoServicos(db.connection(), {QDate(2019, 3, 25), 7007}, {processos}).situacao,
+              ResultadoProcesso::Concluido);
+
+    pedido.gerarNotas = true;
+    const ResultadoDemonstrativo pb = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(pb.ok) << pb.mensagem.toStdString();
+    ASSERT_EQ(pb.paginas->pageCount(), 2);
+    const QStringList fev = pb.paginas->texts(0), mar = pb.paginas->texts(1);
+    // The readings' lines and summary stay; the billing's block follows with its own total.
+    for (const char* t : {"Resumo do Faturamento", "Normal", "Excedente", "1.000", "500", "0,02500001",
+                          "0,03125005", "25,00", "15,63", "(4) TOTAL FATURADO:", "40,63", "276,03", "800"})
+        EXPECT_TRUE(fev.contains(u8(t))) << t;
+    EXPECT_FALSE(fev.contains(u8("Competência ainda não faturada")));
+    EXPECT_TRUE(mar.contains(u8("Competência ainda não faturada")));
+    EXPECT_TRUE(mar.contains(u8("269,78")));
+    EXPECT_FALSE(mar.contains(u8("Resumo do Faturamento")));
+    // The office is told; the customer's pages are not.
+    EXPECT_EQ(pb.divergencias,
+              QStringList{u8("Competência 02/2019: o subtotal das leituras (25,00) difere do total faturado "
+                             "(40,63); o demonstrativo e a nota fiscal usam o total faturado.")});
+    for (const QString& t : fev + mar)
+        EXPECT_FALSE(t.contains(u8("difere"))) << t.toStdString();
+
+    // The colour service has no reading at all: its complement is stated and invoiced.
+    pedido.parametros.idServicoCli = 7006;
+    const ResultadoDemonstrativo cl = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(cl.ok) << cl.mensagem.toStdString();
+    ASSERT_EQ(cl.paginas->pageCount(), 1);
+    for (const char* t : {"Complementar", "2.000", "1,65600000", "3.312,00", "3.347,50", "Gráfica"})
+        EXPECT_TRUE(cl.paginas->texts(0).contains(u8(t))) << t;
+    EXPECT_EQ(cl.divergencias.size(), 1);
+    EXPECT_EQ(notas(), (QStringList{u8("Referente a competência 2019/2=276.03/276.03"),
+                                    u8("Referente a competência 2019/3=269.78/269.78"),
+                                    u8("Referente a competência 2019/2=3347.50/3347.50")}));
 }
 
 TEST_F(GeracaoDemonstrativoTest, InvoicesOncePerCompetenceInEveryMode) {

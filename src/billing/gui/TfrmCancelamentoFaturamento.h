@@ -20,4 +20,7 @@ public:
     bool ValidaMesAno();
     void meMesAnoExit();
     void btnConfirmarClick();
+
+protected:
+    Competencia competenciaEscolhida(int diaFecha) const override;
 };
