@@ -118,9 +118,14 @@ TEST_F(DemonstrativoGuiTest, PreviewAndEmailWithInvoices) {
     EXPECT_EQ(notasAoMostrar, antes + 2);
 
     f->ckbEnviarEmail->setChecked(true);
-    EXPECT_TRUE(imprime().isEmpty()) << dialogs.texts().join('|').toStdString();
+    const QStringList ditos = imprime();
     const QString nome =
         u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+    // The user is told what was written and what was created.
+    ASSERT_EQ(ditos.size(), 1) << ditos.join('|').toStdString();
+    EXPECT_TRUE(ditos[0].contains(QDir::toNativeSeparators(nome + ".pdf")));
+    EXPECT_TRUE(ditos[0].contains(QDir::toNativeSeparators(nome + ".cfe")));
+    EXPECT_TRUE(ditos[0].contains(u8("2 nota(s) fiscal(is) gerada(s).")));
     EXPECT_TRUE(
         QFileInfo::exists(saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores/") + nome + ".pdf")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath(u8("Email/Caixa de Saída/") + nome + ".cfe")));

@@ -111,7 +111,7 @@ TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
              "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
              "values (7001, 7001, 7005, 800)",
              "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
-             "DT_REQUISICAO) values (7002, 7007, 7011, 7022, '2019-03-12')",
+             "DT_REQUISICAO) values (7002, 7007, 7011, 7021, '2019-03-12')",
              "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
              "values (7002, 7002, 7005, 700)"})
         executa(u8(sql));
@@ -148,7 +148,8 @@ TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
     ASSERT_EQ(cl.paginas->pageCount(), 1);
     for (const char* t : {"Complementar", "2.000", "1,65600000", "3.312,00", "3.347,50", "Gráfica"})
         EXPECT_TRUE(cl.paginas->texts(0).contains(u8(t))) << t;
-    EXPECT_EQ(cl.divergencias.size(), 1);
+    // With no reading, the franchise alone gives the readings' summary the same complement.
+    EXPECT_TRUE(cl.divergencias.isEmpty());
     EXPECT_EQ(notas(), (QStringList{u8("Referente a competência 2019/2=276.03/276.03"),
                                     u8("Referente a competência 2019/3=269.78/269.78"),
                                     u8("Referente a competência 2019/2=3347.50/3347.50")}));

@@ -236,10 +236,11 @@ TEST_F(Relatorios, ProductionSummaryQuantitiesKeepTheirServicesDecimals) {
     const QStringList t = r.prepara().allTexts();
     const int horas = t.indexOf(QString::fromUtf8("Horas Técnicas"));
     ASSERT_GE(horas, 0);
-    EXPECT_EQ(t.mid(horas + 1, 2), QStringList({"2,25", "180,00"}));
+    // Each row with its charge type and unit price, so that normal and excess rows tell apart.
+    EXPECT_EQ(t.mid(horas + 1, 4), QStringList({"Normal", "2,25", "80,00000000", "180,00"}));
     const int copias = t.indexOf(QString::fromUtf8("Cópias P&B"));
     ASSERT_GE(copias, 0);
-    EXPECT_EQ(t.value(copias + 1), QStringLiteral("500")); // whole units as before
+    EXPECT_EQ(t.value(copias + 2), QStringLiteral("500")); // whole units as before
 }
 
 TEST_F(Relatorios, FixedValueContractsWithAndWithoutSoftwareRental) {

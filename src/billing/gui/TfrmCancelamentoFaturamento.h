@@ -23,4 +23,5 @@ public:
 
 protected:
     Competencia competenciaEscolhida(int diaFecha) const override;
+    bool competenciaDigitada() const override { return true; }
 };

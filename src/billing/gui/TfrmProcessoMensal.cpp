@@ -90,6 +90,8 @@ void TfrmProcessoMensal::atualizaPeriodo() {
     const Competencia c = competenciaEscolhida(cliente == 0 ? 30 : dia);
     if (!c.valida())
         lbPeriodo->clear();
+    else if (cliente == 0 && !competenciaDigitada())
+        lbPeriodo->setText(QStringLiteral("Competência conforme o dia de fechamento de cada cliente"));
     else if (cliente == 0)
         lbPeriodo->setText(textoPeriodoTodos(c, c));
     else

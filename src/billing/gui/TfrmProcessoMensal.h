@@ -54,6 +54,8 @@ protected:
 
     // The competence the parameters select for a customer closing on `diaFecha`; invalid when none.
     virtual Competencia competenciaEscolhida(int diaFecha) const;
+    // A typed competence is everybody's; one computed from a date depends on each closing day.
+    virtual bool competenciaDigitada() const { return false; }
 
 private:
     void carregaClientes();
