@@ -59,6 +59,10 @@ QString CompetenciaDemonstrativo::textoCompetencia() const {
     return Competencia{mes, ano}.texto();
 }
 
+bool CompetenciaDemonstrativo::divergente() const {
+    return faturada && faturadaPor.isEmpty() && subTotal != totalFaturado;
+}
+
 Decimal valorNotaFiscal(const CompetenciaDemonstrativo& c) {
     return c.totalGeral;
 }
@@ -98,8 +102,9 @@ DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contr
 
 // The statements of one statement, prepared at their first use and reused for every customer after.
 struct LeitorDemonstrativo::Consultas {
+    Transaction& m_tr;
     explicit Consultas(Transaction& tr)
-        : cliente(tr,
+        : m_tr(tr), cliente(tr,
                   QStringLiteral("select pe.cd_pessoa, pe.nm_pesquisa, pe.ds_vencto_fatura, pe.tp_contrato, "
                                  "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
                                  "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id")),
@@ -153,6 +158,13 @@ struct LeitorDemonstrativo::Consultas {
                           "fat.id_tp_cob, fat.id_resumo_fat")) {}
 
     Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas, faturamento;
+    // The billing rows carry no firm: a customer's service billed once is stated once, by the firm
+    // that has most of the customer's machines of that service (the lower key on a tie).
+    Statement empresaDoFaturamento{m_tr,
+                                   QStringLiteral("select equip.id_nossa_empresa, count(*) from cad_equip equip "
+                                                  "where equip.id_cliente = :c and equip.id_servico_cli = :s "
+                                                  "and equip.id_nossa_empresa is not null "
+                                                  "group by equip.id_nossa_empresa order by 2 desc, 1")};
 };
 
 LeitorDemonstrativo::LeitorDemonstrativo(Transaction& tr) : m_consultas(std::make_unique<Consultas>(tr)) {}
@@ -287,6 +299,21 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         // billed without readings (a franchise complement, typed requisitions) gets its competence too.
         const Competencia de = competenciaDaData(d.periodo.inicial, d.diaFecha);
         const Competencia ate = competenciaDaData(d.periodo.final, d.diaFecha);
+        QString outraEmpresa;
+        {
+            Statement& ef = m_consultas->empresaDoFaturamento;
+            ef.setParam(QStringLiteral("c"), p.idCliente);
+            ef.setParam(QStringLiteral("s"), p.idServicoCli);
+            ef.execute();
+            const qint64 daEmpresa = ef.fetch() ? inteiro(ef, 0) : p.idEmpresa;
+            ef.close();
+            if (daEmpresa != p.idEmpresa) {
+                em.setParam(QStringLiteral("id"), daEmpresa);
+                em.execute();
+                outraEmpresa = em.fetch() ? texto(em, 0) : QString::number(daEmpresa);
+                em.close();
+            }
+        }
         Statement& fa = m_consultas->faturamento;
         fa.setParam(QStringLiteral("c"), p.idCliente);
         fa.setParam(QStringLiteral("de"), de.ano * 100 + de.mes);
@@ -304,7 +331,7 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
             const int ano = static_cast<int>(inteiro(fa, 0)), mes = static_cast<int>(inteiro(fa, 1));
             if (!faturadas.contains(std::pair{ano, mes}))
                 faturadas.append({ano, mes});
-            if (inteiro(fa, 2) != p.idServicoCli)
+            if (inteiro(fa, 2) != p.idServicoCli || !outraEmpresa.isEmpty())
                 continue;
             CompetenciaDemonstrativo* c = competencia(ano, mes);
             if (!c) {
@@ -325,6 +352,8 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         fa.close();
         for (CompetenciaDemonstrativo& c : d.competencias) {
             c.faturada = faturadas.contains(std::pair{c.ano, c.mes});
+            if (c.faturada)
+                c.faturadaPor = outraEmpresa;
             c.totalFaturado = c.totalFaturado.rescaled(2);
         }
         if (novas)

@@ -83,8 +83,11 @@ struct CompetenciaDemonstrativo {
     Decimal totalFaturado;               // their sum, in cents
     Decimal totalGeral; // software rental + fixed fees + (billed total or sub-total), in cents
 
+    // Billed, and stated with the firm that has most of the customer's machines of the service:
+    // that firm's name; here the readings are listed and no billed value is charged.
+    QString faturadaPor;
     // Whether the readings' sub-total disagrees with what was billed.
-    bool divergente() const { return faturada && subTotal != totalFaturado; }
+    bool divergente() const;
     // "11/2026".
     QString textoCompetencia() const;
 

@@ -153,6 +153,27 @@ TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
     EXPECT_EQ(notas(), (QStringList{u8("Referente a competência 2019/2=276.03/276.03"),
                                     u8("Referente a competência 2019/3=269.78/269.78"),
                                     u8("Referente a competência 2019/2=3347.50/3347.50")}));
+
+    // A second firm with one machine of the customer's PB01: the billing rows carry no firm, so the
+    // billing is stated and charged once, by the firm with most of the machines; the other lists its
+    // readings and says where the competence is billed.
+    for (const char* sql : {
+             "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, CT_EMPRESA) "
+             "values (7002, 'Outra', 'EMP2', 'Outra Ltda', 30, 'S')",
+             "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
+             "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, ID_NOSSA_EMPRESA) values (7005, "
+             "'O1', 'Ricoh', 'MP-O', 'SO1', 7007, 7011, 7021, 7005, 2, 7002)"})
+        executa(u8(sql));
+    executa(leituraDemonstrativo(9, 5, "2019-03-11", 21, 0, 100, 2, 2019, true));
+    pedido.parametros = {7002, 7007, 7005, QStringLiteral("03/2019"), QStringLiteral("03/2019")};
+    const ResultadoDemonstrativo outra = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(outra.ok) << outra.mensagem.toStdString();
+    const QStringList t = outra.paginas->texts(0);
+    EXPECT_TRUE(t.contains(u8("Os serviços desta competência estão faturados no demonstrativo da empresa Velmora.")));
+    EXPECT_FALSE(t.contains(u8("(4) TOTAL FATURADO:")));
+    EXPECT_TRUE(t.contains(u8("35,50"))); // the software rental only: no fixed fee, no copies charged
+    EXPECT_TRUE(outra.divergencias.isEmpty());
+    EXPECT_EQ(notas().last(), u8("Referente a competência 2019/2=35.50/35.50"));
 }
 
 TEST_F(GeracaoDemonstrativoTest, InvoicesOncePerCompetenceInEveryMode) {
