@@ -109,9 +109,9 @@ struct LeitorDemonstrativo::Consultas {
                                  "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
                                  "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id")),
           servico(tr, QStringLiteral(
-                          "select nm_servico, qt_franquia, pc_normal, pc_excedente from cad_servico_cli "
+                          "select nm_servico, qt_franquia, pc_normal, pc_excedente, cd_servico from cad_servico_cli "
                           "where id_servico_cli = :s and id_cliente = :c")),
-          empresa(tr, QStringLiteral("select nm_pesquisa from cad_pessoa where id_pessoa = :id")),
+          empresa(tr, QStringLiteral("select nm_pesquisa, cd_pessoa from cad_pessoa where id_pessoa = :id")),
           parametro(tr, QStringLiteral("select first 1 nm_empresa, logo_empresa from tab_parametro")),
           fixos(tr,
                 QStringLiteral(
@@ -159,12 +159,14 @@ struct LeitorDemonstrativo::Consultas {
 
     Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas, faturamento;
     // The billing rows carry no firm: a customer's service billed once is stated once, by the firm
-    // that has most of the customer's machines of that service (the lower key on a tie).
-    Statement empresaDoFaturamento{m_tr,
-                                   QStringLiteral("select equip.id_nossa_empresa, count(*) from cad_equip equip "
-                                                  "where equip.id_cliente = :c and equip.id_servico_cli = :s "
-                                                  "and equip.id_nossa_empresa is not null "
-                                                  "group by equip.id_nossa_empresa order by 2 desc, 1")};
+    // that has most of the customer's machines of that service, then most of its machines at all (the
+    // lower key on a tie).
+    Statement empresaDoFaturamento{
+        m_tr, QStringLiteral("select equip.id_nossa_empresa, "
+                             "sum(case when equip.id_servico_cli = :s then 1 else 0 end), count(*) "
+                             "from cad_equip equip where equip.id_cliente = :c "
+                             "and equip.id_nossa_empresa is not null "
+                             "group by equip.id_nossa_empresa order by 2 desc, 3 desc, 1")};
 };
 
 LeitorDemonstrativo::LeitorDemonstrativo(Transaction& tr) : m_consultas(std::make_unique<Consultas>(tr)) {}
@@ -215,14 +217,17 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         franquia = inteiro(sv, 1);
         precoNormal = decimal(sv, 2);
         precoExcedente = decimal(sv, 3);
+        d.cdServico = texto(sv, 4);
         sv.close();
 
         QString nossaEmpresa;
         Statement& em = m_consultas->empresa;
         em.setParam(QStringLiteral("id"), p.idEmpresa);
         em.execute();
-        if (em.fetch())
+        if (em.fetch()) {
             nossaEmpresa = texto(em, 0);
+            d.cdEmpresa = texto(em, 1);
+        }
         em.close();
 
         Statement& par = m_consultas->parametro;
@@ -306,6 +311,7 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
             ef.setParam(QStringLiteral("s"), p.idServicoCli);
             ef.execute();
             const qint64 daEmpresa = ef.fetch() ? inteiro(ef, 0) : p.idEmpresa;
+            d.variasEmpresas = ef.fetch();
             ef.close();
             if (daEmpresa != p.idEmpresa) {
                 em.setParam(QStringLiteral("id"), daEmpresa);

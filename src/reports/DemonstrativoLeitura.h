@@ -110,6 +110,9 @@ struct Demonstrativo {
     // Service, firm and parameter row.
     QString nmServico;
     QString nmEmpresaParametro;
+    QString cdServico;
+    QString cdEmpresa;           // code of the firm of the statement
+    bool variasEmpresas = false; // the customer has machines of more than one of our firms
     QByteArray logo;
     PeriodoDemonstrativo periodo;
     QList<CompetenciaDemonstrativo> competencias;

@@ -352,7 +352,11 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
 
     // E-mail: the PDF in its folder, then the request file in the outbox.
     const QString assunto = assuntoDemonstrativo(d.cdCliente, d.nmCliente, d.periodo);
-    const QString arquivo = nomeDeArquivo(assunto);
+    // One customer's statements of several services, or of one service from two firms, must not
+    // overwrite each other's files.
+    const QString arquivo =
+        nomeDeArquivo(assunto + QStringLiteral(" - ") + d.cdServico +
+                      (d.variasEmpresas ? QStringLiteral(" - ") + d.cdEmpresa : QString()));
     const QDir saida(pedido.pastaSaida);
     const QString pastaPdf = saida.filePath(PastaPdf + u'/' + PastaDemonstrativos);
     for (const QString& pasta : {saida.filePath(PastaPdf), pastaPdf})

@@ -117,7 +117,9 @@ report::PageModel TfrmRelatorioDemonstrativo2::prepara() {
     f.addText(10, 1.5, QString(), 30, 8).expression = [this] {
         return qr.printTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     };
-    f.addText(50, 1.5, m_nomeSistema, 90, 8).setName(QStringLiteral("qrlUsuario"));
+    // The company's name once, where the system is called after it.
+    f.addText(50, 1.5, m_nomeSistema == d.nmEmpresaParametro ? QString() : m_nomeSistema, 90, 8)
+        .setName(QStringLiteral("qrlUsuario"));
     f.addText(145, 1.5, d.nmEmpresaParametro, 100, 8);
     f.addText(w - 25, 1.5, QStringLiteral("Página"), 0, 8, true);
     f.addExpression(w - 12, 1.5, 12, [this] { return QString::number(qr.pageNumber()); })

@@ -122,7 +122,7 @@ TEST_F(DemonstrativoGuiTest, PreviewAndEmailWithInvoices) {
     f->ckbEnviarEmail->setChecked(true);
     const QStringList ditos = imprime();
     const QString nome =
-        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
     // The user is told what was written and what was created.
     ASSERT_EQ(ditos.size(), 1) << ditos.join('|').toStdString();
     EXPECT_TRUE(ditos[0].contains(QDir::toNativeSeparators(nome + ".pdf")));
@@ -163,7 +163,7 @@ TEST_F(DemonstrativoGuiTest, AllCustomersFromTheDialogAsTheCommandMakesThem) {
         << ditos[0].toStdString();
     EXPECT_EQ(f->ProgressBar1->value(), 0);
     const QString nome =
-        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
     EXPECT_TRUE(
         QFileInfo::exists(saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores/") + nome + ".pdf")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath(u8("Email/Caixa de Saída/") + nome + ".cfe")));

@@ -65,7 +65,7 @@ protected:
     QString caixa() const { return saida.filePath(u8("Email/Caixa de Saída")); }
     static QString arquivo() {
         return u8(
-            "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+            "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
     }
 };
 
