@@ -64,6 +64,7 @@ TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QStri
     m_parametros->addRow(QStringLiteral("Nome do Cliente"), dblcNome);
     lbPeriodo = new QLabel(pnlParametros);
     lbPeriodo->setObjectName(QStringLiteral("lbPeriodo"));
+    lbPeriodo->setWordWrap(true);
     m_parametros->addRow(QString(), lbPeriodo);
     layout->addStretch();
     ProgressBar1 = new QProgressBar(pnlParametros);

@@ -141,6 +141,7 @@ TfrmParRelDemonstrativo::TfrmParRelDemonstrativo(TfrmMenuPrincipal& principal, Q
     f->addRow(QStringLiteral("Mês/Ano"), fim);
     lbPeriodo = new QLabel(dados);
     lbPeriodo->setObjectName(QStringLiteral("lbPeriodo"));
+    lbPeriodo->setWordWrap(true);
     f->addRow(QString(), lbPeriodo);
     RxDBLookupCombo3 = combo(dados, "RxDBLookupCombo3");
     RxDBLookupCombo4 = combo(dados, "RxDBLookupCombo4", 220);
