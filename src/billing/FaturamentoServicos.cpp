@@ -100,8 +100,9 @@ QString mensagemFaturamento(bool umCliente, int faturados, int jaFaturados, cons
     const QString sucesso = QStringLiteral("Faturamento realizado com sucesso!");
     if (umCliente) {
         if (jaFaturados > 0)
-            return QStringLiteral("Nada foi faturado: o cliente já possui faturamento na competência %1. Para "
-                                  "faturá-lo novamente, cancele antes o faturamento dessa competência.")
+            return QStringLiteral(
+                       "Nada foi faturado: o cliente já possui faturamento na competência %1. Para "
+                       "faturá-lo novamente, cancele antes o faturamento dessa competência.")
                 .arg(jaFaturada.texto());
         if (faturados == 0)
             return QStringLiteral("Nada foi faturado: o cliente não tem produção nem franquia a faturar na "
@@ -110,7 +111,8 @@ QString mensagemFaturamento(bool umCliente, int faturados, int jaFaturados, cons
         return sucesso;
     }
     const QString contagem =
-        QStringLiteral("%1 cliente(s) faturado(s); %2 já faturado(s) na competência e não faturado(s) novamente.")
+        QStringLiteral(
+            "%1 cliente(s) faturado(s); %2 já faturado(s) na competência e não faturado(s) novamente.")
             .arg(faturados)
             .arg(jaFaturados);
     if (faturados == 0)
@@ -364,12 +366,12 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                 contador.execute();
             }
             tr.commit();
-            return conclui(saida, faturadas > 0 ? ResultadoProcesso::Concluido : ResultadoProcesso::NadaAFazer,
-                           mensagemFaturamento(umCliente, faturadas, ignorados, jaFaturada,
-                                               umCliente ? competenciaDoFaturamento(data, pessoas.empty()
-                                                                                              ? 0
-                                                                                              : pessoas[0].diaFecha)
-                                                         : Competencia{}),
-                           {}, linhas);
+            return conclui(
+                saida, faturadas > 0 ? ResultadoProcesso::Concluido : ResultadoProcesso::NadaAFazer,
+                mensagemFaturamento(
+                    umCliente, faturadas, ignorados, jaFaturada,
+                    umCliente ? competenciaDoFaturamento(data, pessoas.empty() ? 0 : pessoas[0].diaFecha)
+                              : Competencia{}),
+                {}, linhas);
         });
 }

@@ -73,7 +73,8 @@ QStringList divergenciasFaturamento(const Demonstrativo& d) {
         if (c.divergente())
             l << QStringLiteral("Competência %1: o subtotal das leituras (%2) difere do total faturado (%3); "
                                 "o demonstrativo e a nota fiscal usam o total faturado.")
-                     .arg(c.textoCompetencia(), displayformat::formatNumber(c.subTotal, QStringLiteral("###,##0.00")),
+                     .arg(c.textoCompetencia(),
+                          displayformat::formatNumber(c.subTotal, QStringLiteral("###,##0.00")),
                           displayformat::formatNumber(c.totalFaturado, QStringLiteral("###,##0.00")));
     return l;
 }
@@ -104,13 +105,16 @@ DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contr
 struct LeitorDemonstrativo::Consultas {
     Transaction& m_tr;
     explicit Consultas(Transaction& tr)
-        : m_tr(tr), cliente(tr,
+        : m_tr(tr),
+          cliente(tr,
                   QStringLiteral("select pe.cd_pessoa, pe.nm_pesquisa, pe.ds_vencto_fatura, pe.tp_contrato, "
                                  "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
                                  "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id")),
-          servico(tr, QStringLiteral(
-                          "select nm_servico, qt_franquia, pc_normal, pc_excedente, cd_servico from cad_servico_cli "
-                          "where id_servico_cli = :s and id_cliente = :c")),
+          servico(
+              tr,
+              QStringLiteral(
+                  "select nm_servico, qt_franquia, pc_normal, pc_excedente, cd_servico from cad_servico_cli "
+                  "where id_servico_cli = :s and id_cliente = :c")),
           empresa(tr, QStringLiteral("select nm_pesquisa, cd_pessoa from cad_pessoa where id_pessoa = :id")),
           parametro(tr, QStringLiteral("select first 1 nm_empresa, logo_empresa from tab_parametro")),
           fixos(tr,

@@ -83,8 +83,9 @@ QString corpoEmail(const QString& arquivo) {
     QSaveFile f(arquivo);
     if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QStringEncoder codigo(QStringConverter::System);
-        f.write(codigo.encode(QStringLiteral("Prezado cliente,\n\nSegue em anexo o demonstrativo de leitura dos "
-                                             "contadores do período.\n\nAtenciosamente,\n")));
+        f.write(
+            codigo.encode(QStringLiteral("Prezado cliente,\n\nSegue em anexo o demonstrativo de leitura dos "
+                                         "contadores do período.\n\nAtenciosamente,\n")));
         if (f.commit())
             return arquivo;
     }
@@ -96,25 +97,27 @@ QString corpoEmail(const QString& arquivo) {
 QList<ClienteDemonstrativo> clientesDoDemonstrativo(Transaction& tr, int idEmpresa, const QString& cdServico,
                                                     const QString& mesInicial, const QString& mesFinal) {
     const QDate ini =
-        QDate::fromString(QStringLiteral("01/") + mesInicial.trimmed(), QStringLiteral("dd/MM/yyyy")).addMonths(-1);
+        QDate::fromString(QStringLiteral("01/") + mesInicial.trimmed(), QStringLiteral("dd/MM/yyyy"))
+            .addMonths(-1);
     const QDate fimMes =
         QDate::fromString(QStringLiteral("01/") + mesFinal.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!ini.isValid() || !fimMes.isValid())
         return {};
     const QDate fim(fimMes.year(), fimMes.month(), fimMes.daysInMonth());
     Statement st(
-        tr, QStringLiteral(
-                "select pe.id_pessoa, pe.cd_pessoa, sc.id_servico_cli from cad_pessoa pe "
-                "inner join cad_servico_cli sc on (sc.id_cliente = pe.id_pessoa and sc.cd_servico = :s) "
-                "where exists (select 1 from mov_equip_leitura leit "
-                "inner join cad_equip equip on (equip.id_equip = leit.id_equip) "
-                "where leit.id_cliente = pe.id_pessoa and leit.id_servico_cli = sc.id_servico_cli "
-                "and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim and equip.id_nossa_empresa = :e) "
-                "or (exists (select 1 from mov_resumo_fat fat where fat.id_pessoa = pe.id_pessoa "
-                "and fat.id_servico_cli = sc.id_servico_cli and fat.dt_final >= :ini and fat.dt_inicial <= :fim) "
-                "and exists (select 1 from cad_equip equip where equip.id_cliente = pe.id_pessoa "
-                "and equip.id_nossa_empresa = :e)) "
-                "order by pe.cd_pessoa"));
+        tr,
+        QStringLiteral(
+            "select pe.id_pessoa, pe.cd_pessoa, sc.id_servico_cli from cad_pessoa pe "
+            "inner join cad_servico_cli sc on (sc.id_cliente = pe.id_pessoa and sc.cd_servico = :s) "
+            "where exists (select 1 from mov_equip_leitura leit "
+            "inner join cad_equip equip on (equip.id_equip = leit.id_equip) "
+            "where leit.id_cliente = pe.id_pessoa and leit.id_servico_cli = sc.id_servico_cli "
+            "and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim and equip.id_nossa_empresa = :e) "
+            "or (exists (select 1 from mov_resumo_fat fat where fat.id_pessoa = pe.id_pessoa "
+            "and fat.id_servico_cli = sc.id_servico_cli and fat.dt_final >= :ini and fat.dt_inicial <= :fim) "
+            "and exists (select 1 from cad_equip equip where equip.id_cliente = pe.id_pessoa "
+            "and equip.id_nossa_empresa = :e)) "
+            "order by pe.cd_pessoa"));
     st.setParam(QStringLiteral("s"), cdServico.trimmed());
     st.setParam(QStringLiteral("ini"), ini);
     st.setParam(QStringLiteral("fim"), fim);
@@ -122,7 +125,8 @@ QList<ClienteDemonstrativo> clientesDoDemonstrativo(Transaction& tr, int idEmpre
     st.execute();
     QList<ClienteDemonstrativo> l;
     while (st.fetch())
-        l.append({static_cast<int>(st.asInt64(0)), st.asString(1).trimmed(), static_cast<int>(st.asInt64(2))});
+        l.append(
+            {static_cast<int>(st.asInt64(0)), st.asString(1).trimmed(), static_cast<int>(st.asInt64(2))});
     return l;
 }
 
@@ -150,8 +154,9 @@ LoteDemonstrativos produzDemonstrativos(Connection& connection, PedidoDemonstrat
         if (progresso)
             progresso->setValue(i);
         if (c.idServicoCli == 0) {
-            lote.recusas << c.codigo + QStringLiteral(": o serviço %1 não está na tabela de preços do cliente.")
-                                           .arg(cdServico.trimmed());
+            lote.recusas << c.codigo +
+                                QStringLiteral(": o serviço %1 não está na tabela de preços do cliente.")
+                                    .arg(cdServico.trimmed());
             continue;
         }
         pedido.parametros.idCliente = c.id;

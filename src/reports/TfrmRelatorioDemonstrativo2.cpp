@@ -206,8 +206,8 @@ void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c,
     tg.addLine(XQtde - 60, 0.3, w, 0.3);
     if (c.faturada)
         celula(tg, XQtde - 120, 58,
-               c.faturadaPor.isEmpty() ? QStringLiteral("(1) + (3) + (4)") : QStringLiteral("(1) + (3)"), true,
-               false, 8)
+               c.faturadaPor.isEmpty() ? QStringLiteral("(1) + (3) + (4)") : QStringLiteral("(1) + (3)"),
+               true, false, 8)
             .rect.moveTop(1.2);
     celula(tg, XQtde - 60, 60, QStringLiteral("TOTAL GERAL:"), true, true, 10);
     celula(tg, XQtde, WQtde, valor(c.totalGeral), true, true, 10).setName(QStringLiteral("qrlTotalGeral"));
@@ -279,10 +279,11 @@ void TfrmRelatorioDemonstrativo2::faturamento(const CompetenciaDemonstrativo& c)
         report::Band& b = faixa(12, QStringLiteral("qrbResumoFaturamento"));
         b.addText(0, 1.5, QStringLiteral("Resumo do Faturamento"), 0, 10, true)
             .setName(QStringLiteral("qrlResumoFaturamento"));
-        b.addText(0, 6.5,
-                  QStringLiteral("Os serviços desta competência estão faturados no demonstrativo da empresa %1.")
-                      .arg(c.faturadaPor),
-                  w, 8)
+        b.addText(
+             0, 6.5,
+             QStringLiteral("Os serviços desta competência estão faturados no demonstrativo da empresa %1.")
+                 .arg(c.faturadaPor),
+             w, 8)
             .setName(QStringLiteral("qrlFaturadaPor"));
         return;
     }

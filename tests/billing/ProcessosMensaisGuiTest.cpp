@@ -91,8 +91,9 @@ TEST_F(ProcessosMensaisGuiTest, AMonthIsClosedBilledCancelledAndBilledAgainFromT
     cancelamento->meMesAno->setText(competencia);
     emit cancelamento->meMesAno->editingFinished();
     // For all customers the period depends on each one's closing day.
-    EXPECT_EQ(cancelamento->lbPeriodo->text(),
-              QString::fromUtf8("Competência %1: conforme o dia de fechamento de cada cliente").arg(competencia));
+    EXPECT_EQ(
+        cancelamento->lbPeriodo->text(),
+        QString::fromUtf8("Competência %1: conforme o dia de fechamento de cada cliente").arg(competencia));
     EXPECT_EQ(confirma(cancelamento->btnConfirmar, Dialogs::Answer::Yes).last(),
               "Cancelamento realizado com sucesso!");
     const Competencia c = Competencia::deTexto(competencia);
@@ -134,7 +135,9 @@ TEST_F(ProcessosMensaisGuiTest, EveryMonthFieldSaysWhichPeriodItMeans) {
         SCOPED_TRACE(c.dia);
         {
             Statement st(w->IBTransaction,
-                         QStringLiteral("update cad_pessoa set no_dia_fecha = %1 where id_pessoa = %2").arg(c.dia).arg(id));
+                         QStringLiteral("update cad_pessoa set no_dia_fecha = %1 where id_pessoa = %2")
+                             .arg(c.dia)
+                             .arg(id));
             st.execute();
             w->IBTransaction.commitRetaining();
         }

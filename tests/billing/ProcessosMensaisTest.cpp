@@ -212,9 +212,12 @@ TEST(Competencia, DaDataDoFaturamentoEPeriodo) {
 
     // The line the month dialogs show, from the same function.
     const Competencia nov{11, 2026};
-    EXPECT_EQ(textoPeriodoCompetencia(nov, 1), QString::fromUtf8("Competência 11/2026: 02/11/2026 a 01/12/2026"));
-    EXPECT_EQ(textoPeriodoCompetencia(nov, 20), QString::fromUtf8("Competência 11/2026: 21/11/2026 a 20/12/2026"));
-    EXPECT_EQ(textoPeriodoCompetencia(nov, 30), QString::fromUtf8("Competência 11/2026: 01/11/2026 a 30/11/2026"));
+    EXPECT_EQ(textoPeriodoCompetencia(nov, 1),
+              QString::fromUtf8("Competência 11/2026: 02/11/2026 a 01/12/2026"));
+    EXPECT_EQ(textoPeriodoCompetencia(nov, 20),
+              QString::fromUtf8("Competência 11/2026: 21/11/2026 a 20/12/2026"));
+    EXPECT_EQ(textoPeriodoCompetencia(nov, 30),
+              QString::fromUtf8("Competência 11/2026: 01/11/2026 a 30/11/2026"));
     EXPECT_EQ(textoPeriodoCompetencia(nov.anterior(), nov, 20),
               QString::fromUtf8("Competências 10/2026 a 11/2026: 21/10/2026 a 20/12/2026"));
     EXPECT_EQ(textoPeriodoTodos(nov, nov),
@@ -422,21 +425,22 @@ TEST_F(ProcessosMensaisTest, BillingACompetenceTwiceLeavesTheCustomerAsItWas) {
     dialogs.clear();
     EXPECT_EQ(fatura({2019, 3, 26}, 1).situacao, ResultadoProcesso::NadaAFazer);
     EXPECT_EQ(tudo(), antes);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QString::fromUtf8("Nada foi faturado: o cliente já possui faturamento na competência "
-                                            "02/2019. Para faturá-lo novamente, cancele antes o faturamento "
-                                            "dessa competência.")});
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                   "Nada foi faturado: o cliente já possui faturamento na competência "
+                                   "02/2019. Para faturá-lo novamente, cancele antes o faturamento "
+                                   "dessa competência.")});
     // For everybody, the count of billed and skipped customers.
     requisicao(2, 2, 13, 23, {2019, 2, 28}, {{103, "10"}});
     ASSERT_EQ(fecha({2019, 3, 1}).situacao, ResultadoProcesso::Concluido);
     dialogs.clear();
     EXPECT_EQ(fatura({2019, 3, 26}).situacao, ResultadoProcesso::Concluido);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QString::fromUtf8("Faturamento realizado com sucesso!\n1 cliente(s) faturado(s); 1 já "
-                                            "faturado(s) na competência e não faturado(s) novamente.")});
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                   "Faturamento realizado com sucesso!\n1 cliente(s) faturado(s); 1 já "
+                                   "faturado(s) na competência e não faturado(s) novamente.")});
     dialogs.clear();
     EXPECT_EQ(fatura({2019, 3, 27}).situacao, ResultadoProcesso::NadaAFazer);
-    EXPECT_TRUE(dialogs.texts().value(0).startsWith(QString::fromUtf8("Nada foi faturado.\n0 cliente(s) faturado(s); 2 já")))
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith(
+        QString::fromUtf8("Nada foi faturado.\n0 cliente(s) faturado(s); 2 já")))
         << dialogs.texts().join('|').toStdString();
 
     dialogs.clear();

@@ -121,8 +121,8 @@ TEST_F(DemonstrativoGuiTest, PreviewAndEmailWithInvoices) {
 
     f->ckbEnviarEmail->setChecked(true);
     const QStringList ditos = imprime();
-    const QString nome =
-        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
+    const QString nome = u8(
+        "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
     // The user is told what was written and what was created.
     ASSERT_EQ(ditos.size(), 1) << ditos.join('|').toStdString();
     EXPECT_TRUE(ditos[0].contains(QDir::toNativeSeparators(nome + ".pdf")));
@@ -150,8 +150,9 @@ TEST_F(DemonstrativoGuiTest, AllCustomersFromTheDialogAsTheCommandMakesThem) {
     ASSERT_GE(f->RxDBLookupCombo3->currentIndex(), 0);
     EXPECT_EQ(f->RxDBLookupCombo4->currentText(), u8("Cópias P&B"));
     f->ckbEnviarEmail->setChecked(false);
-    EXPECT_EQ(imprime(), QStringList{u8("Para todos os clientes, marque \"Gerar Email para enviar aos Clientes\" "
-                                        "na aba \"2. Ações\".")});
+    EXPECT_EQ(imprime(),
+              QStringList{u8("Para todos os clientes, marque \"Gerar Email para enviar aos Clientes\" "
+                             "na aba \"2. Ações\".")});
     EXPECT_EQ(f->pc->currentIndex(), 1);
     f->ckbEnviarEmail->setChecked(true);
     f->ckbGerarNFSe->setChecked(true);
@@ -162,8 +163,8 @@ TEST_F(DemonstrativoGuiTest, AllCustomersFromTheDialogAsTheCommandMakesThem) {
                                        "gerada(s).")))
         << ditos[0].toStdString();
     EXPECT_EQ(f->ProgressBar1->value(), 0);
-    const QString nome =
-        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
+    const QString nome = u8(
+        "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
     EXPECT_TRUE(
         QFileInfo::exists(saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores/") + nome + ".pdf")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath(u8("Email/Caixa de Saída/") + nome + ".cfe")));

@@ -64,8 +64,8 @@ protected:
     QString pastaPdf() const { return saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores")); }
     QString caixa() const { return saida.filePath(u8("Email/Caixa de Saída")); }
     static QString arquivo() {
-        return u8(
-            "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
+        return u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 "
+                  "- PB01");
     }
 };
 
@@ -101,19 +101,20 @@ TEST_F(GeracaoDemonstrativoTest, EmailWritesThePdfAndTheRequestInFoldersItCreate
 // any reading is billed its franchise complement. The billing rows are what the statement totals
 // and the invoice charges; 2019/3, not billed, stays as the readings give it.
 TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
-    for (const char* sql : {
-             "update CAD_SERVICO_CLI set ID_END_PESSOA = 7011, ID_SETOR_PESSOA = 7021 where ID_SERVICO_CLI = 7005",
-             "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
-             "PC_NORMAL, QT_FRANQUIA, PC_EXCEDENTE, ID_END_PESSOA, ID_SETOR_PESSOA) values (7006, 7007, 7001, "
-             "'CL01', 'Cópias Color', 1.656, 2000, 1.9, 7011, 7022)",
-             "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
-             "DT_REQUISICAO) values (7001, 7007, 7011, 7021, '2019-03-10')",
-             "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
-             "values (7001, 7001, 7005, 800)",
-             "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
-             "DT_REQUISICAO) values (7002, 7007, 7011, 7021, '2019-03-12')",
-             "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
-             "values (7002, 7002, 7005, 700)"})
+    for (const char* sql :
+         {"update CAD_SERVICO_CLI set ID_END_PESSOA = 7011, ID_SETOR_PESSOA = 7021 where ID_SERVICO_CLI = "
+          "7005",
+          "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+          "PC_NORMAL, QT_FRANQUIA, PC_EXCEDENTE, ID_END_PESSOA, ID_SETOR_PESSOA) values (7006, 7007, 7001, "
+          "'CL01', 'Cópias Color', 1.656, 2000, 1.9, 7011, 7022)",
+          "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+          "DT_REQUISICAO) values (7001, 7007, 7011, 7021, '2019-03-10')",
+          "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
+          "values (7001, 7001, 7005, 800)",
+          "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+          "DT_REQUISICAO) values (7002, 7007, 7011, 7021, '2019-03-12')",
+          "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
+          "values (7002, 7002, 7005, 700)"})
         executa(u8(sql));
     ScriptedDialogs processos;
     ASSERT_EQ(FechamentoRequisicoes(db.connection(), {QDate(2019, 3, 20), 7007}, {processos}).situacao,
@@ -157,19 +158,20 @@ TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
     // A second firm with one machine of the customer's PB01: the billing rows carry no firm, so the
     // billing is stated and charged once, by the firm with most of the machines; the other lists its
     // readings and says where the competence is billed.
-    for (const char* sql : {
-             "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, CT_EMPRESA) "
-             "values (7002, 'Outra', 'EMP2', 'Outra Ltda', 30, 'S')",
-             "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
-             "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, ID_NOSSA_EMPRESA) values (7005, "
-             "'O1', 'Ricoh', 'MP-O', 'SO1', 7007, 7011, 7021, 7005, 2, 7002)"})
+    for (const char* sql :
+         {"insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, CT_EMPRESA) "
+          "values (7002, 'Outra', 'EMP2', 'Outra Ltda', 30, 'S')",
+          "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
+          "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, ID_NOSSA_EMPRESA) values (7005, "
+          "'O1', 'Ricoh', 'MP-O', 'SO1', 7007, 7011, 7021, 7005, 2, 7002)"})
         executa(u8(sql));
     executa(leituraDemonstrativo(9, 5, "2019-03-11", 21, 0, 100, 2, 2019, true));
     pedido.parametros = {7002, 7007, 7005, QStringLiteral("03/2019"), QStringLiteral("03/2019")};
     const ResultadoDemonstrativo outra = produzDemonstrativo(db.connection(), dialogs, pedido);
     ASSERT_TRUE(outra.ok) << outra.mensagem.toStdString();
     const QStringList t = outra.paginas->texts(0);
-    EXPECT_TRUE(t.contains(u8("Os serviços desta competência estão faturados no demonstrativo da empresa Velmora.")));
+    EXPECT_TRUE(
+        t.contains(u8("Os serviços desta competência estão faturados no demonstrativo da empresa Velmora.")));
     EXPECT_FALSE(t.contains(u8("(4) TOTAL FATURADO:")));
     EXPECT_TRUE(t.contains(u8("35,50"))); // the software rental only: no fixed fee, no copies charged
     EXPECT_TRUE(outra.divergencias.isEmpty());

@@ -108,11 +108,7 @@ TEST_F(Relatorios, ServicesToTheCustomerBySiteAndSectorWithTheSummary) {
          {},
          {"Cópias Coloridas|Normal|40,00", "Cópias P&B|Excedente|100,00", "Cópias P&B|Normal|500,00"},
          "51,00"},
-        {{},
-         200,
-         {"01|FIN|Cópias P&B|Normal|500,00", "01|FIN|Cópias P&B|Excedente|100,00"},
-         {},
-         "33,00"},
+        {{}, 200, {"01|FIN|Cópias P&B|Normal|500,00", "01|FIN|Cópias P&B|Excedente|100,00"}, {}, "33,00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.totalCliente);
@@ -276,6 +272,23 @@ TEST_F(Relatorios, FixedValueContractsWithAndWithoutSoftwareRental) {
     EXPECT_FALSE(m.texts(2).contains(u8("Valor da Locação do Software de Contabilização")));
     // The missing logos' folder is made.
     EXPECT_TRUE(QFileInfo(QDir(QDir::tempPath()).filePath(QStringLiteral("Imagens"))).isDir());
+
+    // A machine counted by its analogue counter shows that counter, not the empty digital one.
+    for (const char* sql : {"update CAD_EQUIP set ID_MOD_CONTRATO = 3 where ID_EQUIP = 3",
+                            "update MOV_EQUIP_LEITURA set NO_ANTER_DIGITAL = null, NO_CONTA_DIGITAL = null, "
+                            "NO_ANTER_ANALOGICO = 700, NO_CONTA_ANALOGICO = 4931, QT_CONSIDERADA = 4231 "
+                            "where ID_EQUIP_LEITURA = 3"}) {
+        Statement st(tr, QString::fromUtf8(sql));
+        st.execute();
+    }
+    TfrmRelatorioContratoFixo analogico(tr, QDir::tempPath());
+    ASSERT_EQ(analogico.preenche({QDate(2016, 3, 1), QDate(2016, 3, 1), 1, 11}), 2);
+    const QStringList t = analogico.prepara().allTexts();
+    const int i = t.indexOf(QStringLiteral("EQ0003"));
+    ASSERT_GE(i, 0);
+    for (const char* esperado : {"700", "4.931", "4.231"})
+        EXPECT_TRUE(t.mid(i, 12).contains(QString::fromUtf8(esperado)))
+            << esperado << t.mid(i, 12).join('|').toStdString();
 }
 
 TEST_F(Relatorios, CommercialListsFilterAndCount) {

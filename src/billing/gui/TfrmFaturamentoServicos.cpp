@@ -29,7 +29,7 @@ void TfrmFaturamentoServicos::btnConfirmarClick() {
     if (parametros.idPessoa != 0 && parametros.dataFaturamento.isValid())
         pergunta += QStringLiteral("\n\n") +
                     textoPeriodoCompetencia(competenciaEscolhida(diaFechaEscolhido()), diaFechaEscolhido());
-    confirmaEExecuta(
-        pergunta,
-        [&](Connection& c, SaidaProcesso saida) { return FaturamentoServicos(c, parametros, saida); });
+    confirmaEExecuta(pergunta, [&](Connection& c, SaidaProcesso saida) {
+        return FaturamentoServicos(c, parametros, saida);
+    });
 }

@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -454,8 +454,9 @@ void TfrmParRelDemonstrativo::btnConfirmarClick() {
         report::ReportPreview::exec(std::move(*r.paginas), {.maximized = true, .fitZoom = true}, this);
     else if (r.ok)
         Dialogs::instance().information(
-            QStringLiteral("Demonstrativo gravado em %1\nPedido de e-mail gravado em %2\n%3 nota(s) fiscal(is) "
-                           "gerada(s).")
+            QStringLiteral(
+                "Demonstrativo gravado em %1\nPedido de e-mail gravado em %2\n%3 nota(s) fiscal(is) "
+                "gerada(s).")
                 .arg(QDir::toNativeSeparators(r.pdf), QDir::toNativeSeparators(r.cfe))
                 .arg(r.notas));
     else if (r.notas > 0 || !r.pdf.isEmpty())
@@ -488,8 +489,8 @@ void TfrmParRelDemonstrativo::geraTodos(const PedidoDemonstrativo& pedido) {
     {
         const CursorEspera espera;
         try {
-            lote = produzDemonstrativos(principal().IBTrevant, pedido, clientes, RxDBLookupCombo3->currentText(),
-                                        true, &barra);
+            lote = produzDemonstrativos(principal().IBTrevant, pedido, clientes,
+                                        RxDBLookupCombo3->currentText(), true, &barra);
         } catch (...) {
             btnConfirmar->setEnabled(true);
             ProgressBar1->setValue(0);
@@ -505,7 +506,8 @@ void TfrmParRelDemonstrativo::geraTodos(const PedidoDemonstrativo& pedido) {
     if (!lote.gravados.isEmpty())
         linhas << QString()
                << QStringLiteral("Arquivos em %1")
-                      .arg(QDir::toNativeSeparators(QFileInfo(lote.gravados.first().resultado.pdf).absolutePath()));
+                      .arg(QDir::toNativeSeparators(
+                          QFileInfo(lote.gravados.first().resultado.pdf).absolutePath()));
     Dialogs::instance().information(linhas.join(u'\n'));
     ProgressBar1->setValue(0);
 }
