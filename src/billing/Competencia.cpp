@@ -59,3 +59,27 @@ Periodo periodoDaCompetencia(const Competencia& competencia, int diaFecha) {
     }
     return {diaDoMes(competencia, c).addDays(1), diaDoMes(competencia.seguinte(), c)};
 }
+
+namespace {
+
+QString rotuloCompetencias(const Competencia& de, const Competencia& ate) {
+    return de == ate ? QStringLiteral("Competência %1").arg(de.texto())
+                     : QStringLiteral("Competências %1 a %2").arg(de.texto(), ate.texto());
+}
+
+} // namespace
+
+QString textoPeriodoCompetencia(const Competencia& de, const Competencia& ate, int diaFecha) {
+    if (!de.valida() || !ate.valida())
+        return {};
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    return rotuloCompetencias(de, ate) + QStringLiteral(": ") +
+           periodoDaCompetencia(de, diaFecha).inicial.toString(formato) + QStringLiteral(" a ") +
+           periodoDaCompetencia(ate, diaFecha).final.toString(formato);
+}
+
+QString textoPeriodoTodos(const Competencia& de, const Competencia& ate) {
+    if (!de.valida() || !ate.valida())
+        return {};
+    return rotuloCompetencias(de, ate) + QStringLiteral(": conforme o dia de fechamento de cada cliente");
+}

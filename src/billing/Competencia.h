@@ -39,3 +39,13 @@ struct Periodo {
     QDate final;
 };
 Periodo periodoDaCompetencia(const Competencia& competencia, int diaFecha);
+
+// The line the month dialogs show beside their month or date: "Competência 11/2026: 02/11/2026 a
+// 01/12/2026"; for a run of competences "Competências 10/2026 a 11/2026: 02/10/2026 a 01/12/2026".
+QString textoPeriodoCompetencia(const Competencia& de, const Competencia& ate, int diaFecha);
+inline QString textoPeriodoCompetencia(const Competencia& c, int diaFecha) {
+    return textoPeriodoCompetencia(c, c, diaFecha);
+}
+// The same for every customer, each with its own closing day: "Competência 11/2026: conforme o dia
+// de fechamento de cada cliente".
+QString textoPeriodoTodos(const Competencia& de, const Competencia& ate);

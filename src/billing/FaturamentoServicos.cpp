@@ -139,6 +139,31 @@ qint64 reservaNumerosFatura(Connection& connection, qint64 quantidade) {
 
 } // namespace
 
+QString mensagemFaturamento(bool umCliente, int faturados, int jaFaturados, const Competencia& jaFaturada,
+                            const Competencia& competencia) {
+    const QString sucesso = QStringLiteral("Faturamento realizado com sucesso!");
+    if (umCliente) {
+        if (jaFaturados > 0)
+            return QStringLiteral(
+                       "Nada foi faturado: o cliente já possui faturamento na competência %1. Para "
+                       "faturá-lo novamente, cancele antes o faturamento dessa competência.")
+                .arg(jaFaturada.texto());
+        if (faturados == 0)
+            return QStringLiteral("Nada foi faturado: o cliente não tem produção nem franquia a faturar na "
+                                  "competência %1.")
+                .arg(competencia.texto());
+        return sucesso;
+    }
+    const QString contagem =
+        QStringLiteral(
+            "%1 cliente(s) faturado(s); %2 já faturado(s) na competência e não faturado(s) novamente.")
+            .arg(faturados)
+            .arg(jaFaturados);
+    if (faturados == 0)
+        return QStringLiteral("Nada foi faturado.\n") + contagem;
+    return sucesso + u'\n' + contagem;
+}
+
 QList<Decimal> RepartirExcedente(const QList<Decimal>& producoes, const Decimal& excedente) {
     Decimal total = Zero;
     for (const Decimal& p : producoes)
@@ -283,7 +308,7 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
 
             // The persons to bill; those already billed in their competence are left out.
             std::vector<std::pair<const Pessoa*, Competencia>> aFaturar;
-            int ignorados = 0;
+            int ignorados = 0, faturadas = 0;
             Competencia jaFaturada;
             for (const Pessoa& pessoa : pessoas) {
                 const Competencia competencia = competenciaDoFaturamento(data, pessoa.diaFecha);
@@ -348,6 +373,7 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                     continue;
                 }
 
+                const qint64 linhasAntes = linhas;
                 // The person's billing is one step: claimed, stamped and written, or nothing of it.
                 Savepoint passo(tr, QStringLiteral("FATURA_PESSOA"));
                 qint64 linhasPessoa = 0;
@@ -409,6 +435,8 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                     passo.rollback();
                     ++deOutros;
                 }
+                if (linhas > linhasAntes)
+                    ++faturadas;
                 avancaProgresso(saida);
             }
 
@@ -424,16 +452,12 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                     QString::fromUtf8("Outro usuário está executando este processo: %1 cliente(s) que ele "
                                       "está faturando nesta competência não foram faturados nesta execução.")
                         .arg(deOutros));
-            if (ignorados > 0)
-                saida.dialogs.information(
-                    umCliente
-                        ? QStringLiteral("O cliente já possui faturamento na competência %1. Para faturá-lo "
-                                         "novamente, cancele antes o faturamento dessa competência.")
-                              .arg(jaFaturada.texto())
-                        : QStringLiteral("%1 cliente(s) já possuíam faturamento na competência e não foram "
-                                         "faturados novamente.")
-                              .arg(ignorados));
-            return conclui(saida, ResultadoProcesso::Concluido,
-                           QStringLiteral("Faturamento realizado com sucesso!"), {}, linhas);
+            return conclui(
+                saida, faturadas > 0 ? ResultadoProcesso::Concluido : ResultadoProcesso::NadaAFazer,
+                mensagemFaturamento(
+                    umCliente, faturadas, ignorados, jaFaturada,
+                    umCliente ? competenciaDoFaturamento(data, pessoas.empty() ? 0 : pessoas[0].diaFecha)
+                              : Competencia{}),
+                {}, linhas);
         });
 }

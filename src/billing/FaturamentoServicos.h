@@ -26,6 +26,12 @@ struct ParametrosFaturamento {
 ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFaturamento& parametros,
                                       SaidaProcesso saida);
 
+// The run's closing message: success only when something was billed; for one customer why nothing was,
+// for several the count of billed and already billed ones.
+struct Competencia;
+QString mensagemFaturamento(bool umCliente, int faturados, int jaFaturados, const Competencia& jaFaturada,
+                            const Competencia& competencia);
+
 // The excess E of a service shared over its rows' productions (whose sum T ≥ E): each row gets
 // E·P/T rounded to two decimals, and what rounding left over goes, 0.01 at a time, to the rows in
 // order; so each share stays between 0 and its production and the shares add up to E.

@@ -1,10 +1,12 @@
 #include "reports/DemonstrativoLeitura.h"
 
 #include "billing/Competencia.h"
+#include "dataset/DisplayFormat.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "framework/VelmoraError.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -53,6 +55,30 @@ QDate diaFinalDemonstrativo(const QString& mesAno, int diaFecha) {
     return periodoDaCompetencia(mes.anterior(), diaFecha).final;
 }
 
+QString CompetenciaDemonstrativo::textoCompetencia() const {
+    return Competencia{mes, ano}.texto();
+}
+
+bool CompetenciaDemonstrativo::divergente() const {
+    return faturada && faturadaPor.isEmpty() && subTotal != totalFaturado;
+}
+
+Decimal valorNotaFiscal(const CompetenciaDemonstrativo& c) {
+    return c.totalGeral;
+}
+
+QStringList divergenciasFaturamento(const Demonstrativo& d) {
+    QStringList l;
+    for (const CompetenciaDemonstrativo& c : d.competencias)
+        if (c.divergente())
+            l << QStringLiteral("Competência %1: o subtotal das leituras (%2) difere do total faturado (%3); "
+                                "o demonstrativo e a nota fiscal usam o total faturado.")
+                     .arg(c.textoCompetencia(),
+                          displayformat::formatNumber(c.subTotal, QStringLiteral("###,##0.00")),
+                          displayformat::formatNumber(c.totalFaturado, QStringLiteral("###,##0.00")));
+    return l;
+}
+
 QString Demonstrativo::textoPeriodo() const {
     return periodo.inicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ") +
            periodo.final.toString(QStringLiteral("dd/MM/yyyy"));
@@ -77,15 +103,19 @@ DivisaoFranquia divideFranquiaAnual(qint64 doMes, qint64 acumulada, qint64 contr
 
 // The statements of one statement, prepared at their first use and reused for every customer after.
 struct LeitorDemonstrativo::Consultas {
+    Transaction& m_tr;
     explicit Consultas(Transaction& tr)
-        : cliente(tr,
+        : m_tr(tr),
+          cliente(tr,
                   QStringLiteral("select pe.cd_pessoa, pe.nm_pesquisa, pe.ds_vencto_fatura, pe.tp_contrato, "
                                  "pe.no_dia_fecha, pe.vl_locacao_soft, pe.dt_ini_contrato, "
                                  "pe.dt_fim_contrato from cad_pessoa pe where pe.id_pessoa = :id")),
-          servico(tr, QStringLiteral(
-                          "select nm_servico, qt_franquia, pc_normal, pc_excedente from cad_servico_cli "
-                          "where id_servico_cli = :s and id_cliente = :c")),
-          empresa(tr, QStringLiteral("select nm_pesquisa from cad_pessoa where id_pessoa = :id")),
+          servico(
+              tr,
+              QStringLiteral(
+                  "select nm_servico, qt_franquia, pc_normal, pc_excedente, cd_servico from cad_servico_cli "
+                  "where id_servico_cli = :s and id_cliente = :c")),
+          empresa(tr, QStringLiteral("select nm_pesquisa, cd_pessoa from cad_pessoa where id_pessoa = :id")),
           parametro(tr, QStringLiteral("select first 1 nm_empresa, logo_empresa from tab_parametro")),
           fixos(tr,
                 QStringLiteral(
@@ -116,9 +146,31 @@ struct LeitorDemonstrativo::Consultas {
                                     "inner join cad_pessoa pe on (pe.id_pessoa = leit.id_cliente) "
                                     "where leit.id_cliente = :c and leit.dt_leitura >= pe.dt_ini_contrato "
                                     "and leit.id_servico_cli = :s and equip.id_nossa_empresa = :e "
-                                    "group by leit.no_ano_fec, leit.no_mes_fec")) {}
+                                    "group by leit.no_ano_fec, leit.no_mes_fec")),
+          // Every billing row of the person in the competences: a competence billed for another
+          // service only is billed all the same, with nothing of this service.
+          faturamento(tr,
+                      QStringLiteral(
+                          "select fat.no_ano_fec, fat.no_mes_fec, fat.id_servico_cli, cob.nm_tp_cob, "
+                          "sede.cd_sede, setor.nm_setor, setor.cd_setor, fat.qt_servico, fat.vl_preco_un "
+                          "from mov_resumo_fat fat "
+                          "left join fix_tp_cob cob on (cob.id_tp_cob = fat.id_tp_cob) "
+                          "left join cad_end_pessoa sede on (sede.id_end_pessoa = fat.id_end_pessoa) "
+                          "left join cad_setor_pessoa setor on (setor.id_setor_pessoa = fat.id_setor_pessoa) "
+                          "where fat.id_pessoa = :c and fat.no_ano_fec * 100 + fat.no_mes_fec between :de "
+                          "and :ate order by fat.no_ano_fec, fat.no_mes_fec, sede.cd_sede, setor.cd_setor, "
+                          "fat.id_tp_cob, fat.id_resumo_fat")) {}
 
-    Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas;
+    Statement cliente, servico, empresa, parametro, fixos, leituras, acumuladas, faturamento;
+    // The billing rows carry no firm: a customer's service billed once is stated once, by the firm
+    // that has most of the customer's machines of that service, then most of its machines at all (the
+    // lower key on a tie).
+    Statement empresaDoFaturamento{
+        m_tr, QStringLiteral("select equip.id_nossa_empresa, "
+                             "sum(case when equip.id_servico_cli = :s then 1 else 0 end), count(*) "
+                             "from cad_equip equip where equip.id_cliente = :c "
+                             "and equip.id_nossa_empresa is not null "
+                             "group by equip.id_nossa_empresa order by 2 desc, 3 desc, 1")};
 };
 
 LeitorDemonstrativo::LeitorDemonstrativo(Transaction& tr) : m_consultas(std::make_unique<Consultas>(tr)) {}
@@ -169,14 +221,17 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         franquia = inteiro(sv, 1);
         precoNormal = decimal(sv, 2);
         precoExcedente = decimal(sv, 3);
+        d.cdServico = texto(sv, 4);
         sv.close();
 
         QString nossaEmpresa;
         Statement& em = m_consultas->empresa;
         em.setParam(QStringLiteral("id"), p.idEmpresa);
         em.execute();
-        if (em.fetch())
+        if (em.fetch()) {
             nossaEmpresa = texto(em, 0);
+            d.cdEmpresa = texto(em, 1);
+        }
         em.close();
 
         Statement& par = m_consultas->parametro;
@@ -202,6 +257,23 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         }
         fx.close();
 
+        const auto nova = [&](int ano, int mes) {
+            CompetenciaDemonstrativo c;
+            c.ano = ano;
+            c.mes = mes;
+            c.texto = QStringLiteral("%1/%2").arg(ano).arg(mes);
+            c.nossaEmpresa = nossaEmpresa;
+            c.fixos = fixos;
+            c.totalFixo = totalFixo;
+            c.franquia = franquia;
+            c.precoNormal = precoNormal;
+            c.precoExcedente = precoExcedente;
+            c.locacaoSoftware = locacao;
+            if (d.anual())
+                c.anual = modelo;
+            return c;
+        };
+
         // Readings are the customer's through the reading itself: a machine moved since keeps its
         // past readings on the old customer's statement.
         Statement& le = m_consultas->leituras;
@@ -214,22 +286,8 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         while (le.fetch()) {
             const int ano = static_cast<int>(inteiro(le, 0)), mes = static_cast<int>(inteiro(le, 1));
             if (d.competencias.isEmpty() || d.competencias.last().ano != ano ||
-                d.competencias.last().mes != mes) {
-                CompetenciaDemonstrativo c;
-                c.ano = ano;
-                c.mes = mes;
-                c.texto = QStringLiteral("%1/%2").arg(ano).arg(mes);
-                c.nossaEmpresa = nossaEmpresa;
-                c.fixos = fixos;
-                c.totalFixo = totalFixo;
-                c.franquia = franquia;
-                c.precoNormal = precoNormal;
-                c.precoExcedente = precoExcedente;
-                c.locacaoSoftware = locacao;
-                if (d.anual())
-                    c.anual = modelo;
-                d.competencias.append(c);
-            }
+                d.competencias.last().mes != mes)
+                d.competencias.append(nova(ano, mes));
             LinhaLeitura l;
             l.setor = texto(le, 2);
             l.equipamento = texto(le, 3);
@@ -245,6 +303,74 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
             d.competencias.last().leituras.append(l);
         }
         le.close();
+
+        // The billing of the competences whose periods make up the statement's period. A service
+        // billed without readings (a franchise complement, typed requisitions) gets its competence too.
+        const Competencia de = competenciaDaData(d.periodo.inicial, d.diaFecha);
+        const Competencia ate = competenciaDaData(d.periodo.final, d.diaFecha);
+        QString outraEmpresa;
+        {
+            Statement& ef = m_consultas->empresaDoFaturamento;
+            ef.setParam(QStringLiteral("c"), p.idCliente);
+            ef.setParam(QStringLiteral("s"), p.idServicoCli);
+            ef.execute();
+            const qint64 daEmpresa = ef.fetch() ? inteiro(ef, 0) : p.idEmpresa;
+            d.variasEmpresas = ef.fetch();
+            ef.close();
+            if (daEmpresa != p.idEmpresa) {
+                em.setParam(QStringLiteral("id"), daEmpresa);
+                em.execute();
+                outraEmpresa = em.fetch() ? texto(em, 0) : QString::number(daEmpresa);
+                em.close();
+            }
+        }
+        Statement& fa = m_consultas->faturamento;
+        fa.setParam(QStringLiteral("c"), p.idCliente);
+        fa.setParam(QStringLiteral("de"), de.ano * 100 + de.mes);
+        fa.setParam(QStringLiteral("ate"), ate.ano * 100 + ate.mes);
+        fa.execute();
+        const auto competencia = [&d](int ano, int mes) -> CompetenciaDemonstrativo* {
+            for (CompetenciaDemonstrativo& c : d.competencias)
+                if (c.ano == ano && c.mes == mes)
+                    return &c;
+            return nullptr;
+        };
+        QList<std::pair<int, int>> faturadas;
+        bool novas = false;
+        while (fa.fetch()) {
+            const int ano = static_cast<int>(inteiro(fa, 0)), mes = static_cast<int>(inteiro(fa, 1));
+            if (!faturadas.contains(std::pair{ano, mes}))
+                faturadas.append({ano, mes});
+            if (inteiro(fa, 2) != p.idServicoCli || !outraEmpresa.isEmpty())
+                continue;
+            CompetenciaDemonstrativo* c = competencia(ano, mes);
+            if (!c) {
+                d.competencias.append(nova(ano, mes));
+                c = &d.competencias.last();
+                novas = true;
+            }
+            LinhaFaturamento l;
+            l.tipoCobranca = texto(fa, 3);
+            l.sede = texto(fa, 4);
+            l.setor = fa.isNull(5) ? texto(fa, 6) : texto(fa, 5);
+            l.quantidade = decimal(fa, 7);
+            l.precoUnitario = decimal(fa, 8);
+            l.valor = (l.quantidade * l.precoUnitario).rescaled(2);
+            c->totalFaturado += l.valor;
+            c->faturamento.append(l);
+        }
+        fa.close();
+        for (CompetenciaDemonstrativo& c : d.competencias) {
+            c.faturada = faturadas.contains(std::pair{c.ano, c.mes});
+            if (c.faturada)
+                c.faturadaPor = outraEmpresa;
+            c.totalFaturado = c.totalFaturado.rescaled(2);
+        }
+        if (novas)
+            std::sort(d.competencias.begin(), d.competencias.end(),
+                      [](const CompetenciaDemonstrativo& a, const CompetenciaDemonstrativo& b) {
+                          return std::pair{a.ano, a.mes} < std::pair{b.ano, b.mes};
+                      });
     }
 
     // Annual contracts: copies accumulated since the contract start, per competence, read once.
@@ -293,7 +419,8 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
         c.valorExcedente = c.precoExcedente * Decimal::fromInt(c.excedente);
         c.valorComplementar = c.precoNormal * Decimal::fromInt(c.complementar);
         c.subTotal = (c.valorNormal + c.valorExcedente + c.valorComplementar).rescaled(2);
-        c.totalGeral = (c.locacaoSoftware + c.totalFixo + c.subTotal).rescaled(2);
+        c.totalGeral =
+            (c.locacaoSoftware + c.totalFixo + (c.faturada ? c.totalFaturado : c.subTotal)).rescaled(2);
     }
     return d;
 }

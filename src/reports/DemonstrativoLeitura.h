@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,13 @@ struct ContratoAnual {
     std::optional<Decimal> percentualContratado; // A / F × 100
 };
 
+// One billing row of the competence, as the billing wrote it.
+struct LinhaFaturamento {
+    QString tipoCobranca, sede, setor;
+    Decimal quantidade, precoUnitario;
+    Decimal valor; // quantity × unit price, in cents
+};
+
 struct CompetenciaDemonstrativo {
     int ano = 0, mes = 0;
     QString texto; // "2019/3"
@@ -68,7 +76,20 @@ struct CompetenciaDemonstrativo {
     Decimal valorNormal, valorExcedente, valorComplementar; // exact
     Decimal subTotal;                                       // their sum, rounded to cents
     Decimal locacaoSoftware;
-    Decimal totalGeral; // software rental + fixed fees + sub-total, in cents
+    // Once the customer's competence is billed, the billing rows are the authority: the grand total
+    // takes their total in place of the readings' sub-total.
+    bool faturada = false;
+    QList<LinhaFaturamento> faturamento; // the rows of the statement's service
+    Decimal totalFaturado;               // their sum, in cents
+    Decimal totalGeral; // software rental + fixed fees + (billed total or sub-total), in cents
+
+    // Billed, and stated with the firm that has most of the customer's machines of the service:
+    // that firm's name; here the readings are listed and no billed value is charged.
+    QString faturadaPor;
+    // Whether the readings' sub-total disagrees with what was billed.
+    bool divergente() const;
+    // "11/2026".
+    QString textoCompetencia() const;
 
     std::optional<ContratoAnual> anual;
 };
@@ -89,6 +110,9 @@ struct Demonstrativo {
     // Service, firm and parameter row.
     QString nmServico;
     QString nmEmpresaParametro;
+    QString cdServico;
+    QString cdEmpresa;           // code of the firm of the statement
+    bool variasEmpresas = false; // the customer has machines of more than one of our firms
     QByteArray logo;
     PeriodoDemonstrativo periodo;
     QList<CompetenciaDemonstrativo> competencias;
@@ -97,6 +121,13 @@ struct Demonstrativo {
     // "21/02/2019 até 20/03/2019".
     QString textoPeriodo() const;
 };
+
+// The value of the ERP invoice of a statement's competence: its grand total.
+Decimal valorNotaFiscal(const CompetenciaDemonstrativo& c);
+
+// What the office is told (never the customer) when a competence's readings and billing disagree:
+// "Competência 11/2026: subtotal das leituras 443,70, total faturado 3.817,40. ..."; empty when none.
+QStringList divergenciasFaturamento(const Demonstrativo& d);
 
 // Splits the considered quantity Q of a month by the franchise F.
 struct DivisaoFranquia {

@@ -3,9 +3,11 @@
 #include "billing/GeracaoNotaFiscal.h"
 #include "billing/NotaDaCompetencia.h"
 #include "db/Connection.h"
+#include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "framework/Progress.h"
 #include "framework/VelmoraError.h"
 #include "reports/TfrmRelatorioDemonstrativo2.h"
 #include "reports/engine/PageRenderer.h"
@@ -76,7 +78,128 @@ private:
     Transaction& m_tr;
 };
 
+// The body the mail sender reads. The office edits it; where it is missing a plain one is written, so
+// that a request never names a body file that is not there. Empty when neither exists nor can be made.
+QString corpoEmail(const QString& arquivo) {
+    if (QFileInfo(arquivo).isFile())
+        return arquivo;
+    QSaveFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QStringEncoder codigo(QStringConverter::System);
+        f.write(
+            codigo.encode(QStringLiteral("Prezado cliente,\n\nSegue em anexo o demonstrativo de leitura dos "
+                                         "contadores do período.\n\nAtenciosamente,\n")));
+        if (f.commit())
+            return arquivo;
+    }
+    return {};
+}
+
 } // namespace
+
+QList<ClienteDemonstrativo> clientesDoDemonstrativo(Transaction& tr, int idEmpresa, const QString& cdServico,
+                                                    const QString& mesInicial, const QString& mesFinal) {
+    const QDate ini =
+        QDate::fromString(QStringLiteral("01/") + mesInicial.trimmed(), QStringLiteral("dd/MM/yyyy"))
+            .addMonths(-1);
+    const QDate fimMes =
+        QDate::fromString(QStringLiteral("01/") + mesFinal.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!ini.isValid() || !fimMes.isValid())
+        return {};
+    const QDate fim(fimMes.year(), fimMes.month(), fimMes.daysInMonth());
+    Statement st(
+        tr,
+        QStringLiteral(
+            "select pe.id_pessoa, pe.cd_pessoa, sc.id_servico_cli from cad_pessoa pe "
+            "inner join cad_servico_cli sc on (sc.id_cliente = pe.id_pessoa and sc.cd_servico = :s) "
+            "where exists (select 1 from mov_equip_leitura leit "
+            "inner join cad_equip equip on (equip.id_equip = leit.id_equip) "
+            "where leit.id_cliente = pe.id_pessoa and leit.id_servico_cli = sc.id_servico_cli "
+            "and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim and equip.id_nossa_empresa = :e) "
+            "or (exists (select 1 from mov_resumo_fat fat where fat.id_pessoa = pe.id_pessoa "
+            "and fat.id_servico_cli = sc.id_servico_cli and fat.dt_final >= :ini and fat.dt_inicial <= :fim) "
+            "and exists (select 1 from cad_equip equip where equip.id_cliente = pe.id_pessoa "
+            "and equip.id_nossa_empresa = :e)) "
+            "order by pe.cd_pessoa"));
+    st.setParam(QStringLiteral("s"), cdServico.trimmed());
+    st.setParam(QStringLiteral("ini"), ini);
+    st.setParam(QStringLiteral("fim"), fim);
+    st.setParam(QStringLiteral("e"), idEmpresa);
+    st.execute();
+    QList<ClienteDemonstrativo> l;
+    while (st.fetch())
+        l.append(
+            {static_cast<int>(st.asInt64(0)), st.asString(1).trimmed(), static_cast<int>(st.asInt64(2))});
+    return l;
+}
+
+LoteDemonstrativos produzDemonstrativos(Connection& connection, PedidoDemonstrativo pedido,
+                                        const QList<ClienteDemonstrativo>& clientes, const QString& cdServico,
+                                        bool todos, Progress* progresso,
+                                        const std::function<void(int, int, const QString&)>& aCada) {
+    // The messages are the summary's, not shown one by one.
+    class Silencio : public Dialogs {
+    public:
+        Answer show(const QString&, const QString&, Icon, Buttons buttons, Answer defaultButton) override {
+            return effectiveDefault(buttons, defaultButton);
+        }
+    } silencio;
+    LoteDemonstrativos lote;
+    if (progresso) {
+        progresso->setRange(0, static_cast<int>(clientes.size()));
+        progresso->setValue(0);
+    }
+    GeradorDemonstrativos gerador(connection);
+    for (int i = 0; i < clientes.size(); ++i) {
+        const ClienteDemonstrativo& c = clientes[i];
+        if (aCada)
+            aCada(i, static_cast<int>(clientes.size()), c.codigo);
+        if (progresso)
+            progresso->setValue(i);
+        if (c.idServicoCli == 0) {
+            lote.recusas << c.codigo +
+                                QStringLiteral(": o serviço %1 não está na tabela de preços do cliente.")
+                                    .arg(cdServico.trimmed());
+            continue;
+        }
+        pedido.parametros.idCliente = c.id;
+        pedido.parametros.idServicoCli = c.idServicoCli;
+        ResultadoDemonstrativo r;
+        try {
+            r = gerador.produz(silencio, pedido);
+        } catch (const VelmoraError& e) {
+            r.mensagem = e.message();
+        } catch (const DatabaseError& e) {
+            r.mensagem = e.message();
+        }
+        lote.notas += r.notas;
+        for (const QString& n : r.notasExistentes)
+            lote.notasExistentes << c.codigo + QStringLiteral(": ") + n;
+        for (const QString& d : r.divergencias)
+            lote.divergencias << c.codigo + QStringLiteral(": ") + d;
+        if (todos && r.semLeituras)
+            continue;
+        if (r.ok)
+            lote.gravados.append({c.codigo, r});
+        else
+            lote.recusas << c.codigo + QStringLiteral(": ") + r.mensagem;
+    }
+    if (progresso)
+        progresso->setValue(progresso->maximum());
+    return lote;
+}
+
+QString LoteDemonstrativos::resumo() const {
+    return QStringLiteral("%1 demonstrativo(s) gravado(s), %2 recusado(s), %3 nota(s) fiscal(is) gerada(s).")
+        .arg(gravados.size())
+        .arg(recusas.size())
+        .arg(notas) +
+           (notasExistentes.isEmpty()
+                ? QString()
+                : QStringLiteral("\n%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
+                                 "gerada(s) novamente.")
+                      .arg(notasExistentes.size()));
+}
 
 QString avisoNotasExistentes(const QStringList& competencias) {
     return competencias.size() == 1
@@ -231,6 +354,7 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
     }
 
     ResultadoDemonstrativo r;
+    r.divergencias = divergenciasFaturamento(d);
     {
         std::unique_ptr<TfrmRelatorioDemonstrativo2> layout;
         if (d.anual())
@@ -251,7 +375,7 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
         notas->start();
         for (const CompetenciaDemonstrativo& c : d.competencias) {
             const NotaDaCompetencia n = GeraNotaDaCompetencia(
-                *notas, p.idEmpresa, p.idCliente, p.idServicoCli, {c.mes, c.ano}, c.texto, c.totalGeral);
+                *notas, p.idEmpresa, p.idCliente, p.idServicoCli, {c.mes, c.ano}, c.texto, valorNotaFiscal(c));
             if (n.existente)
                 r.notasExistentes << c.texto;
             else
@@ -306,7 +430,11 @@ ResultadoDemonstrativo GeradorDemonstrativos::gravaSaida(const PedidoDemonstrati
 
     // E-mail: the PDF in its folder, then the request file in the outbox.
     const QString assunto = assuntoDemonstrativo(d.cdCliente, d.nmCliente, d.periodo);
-    const QString arquivo = nomeDeArquivo(assunto);
+    // One customer's statements of several services, or of one service from two firms, must not
+    // overwrite each other's files.
+    const QString arquivo =
+        nomeDeArquivo(assunto + QStringLiteral(" - ") + d.cdServico +
+                      (d.variasEmpresas ? QStringLiteral(" - ") + d.cdEmpresa : QString()));
     const QDir saida(pedido.pastaSaida);
     const QString pastaPdf = saida.filePath(PastaPdf + u'/' + PastaDemonstrativos);
     for (const QString& pasta : {saida.filePath(PastaPdf), pastaPdf})
@@ -338,8 +466,10 @@ ResultadoDemonstrativo GeradorDemonstrativos::gravaSaida(const PedidoDemonstrati
     if (!QFileInfo::exists(pdf))
         return falha(QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(pdf)));
     const QString cfe = QDir(caixa).filePath(arquivo + QStringLiteral(".cfe"));
-    const QString corpo = saida.filePath(QStringLiteral("Email/Demonstrativo de Leitura dos Contadores.txt"));
-    if (!gravaPedidoEmail(cfe, deEmpresa, paraCliente, deEmpresa, assunto, QDir::toNativeSeparators(corpo),
+    const QString corpo =
+        corpoEmail(saida.filePath(QStringLiteral("Email/Demonstrativo de Leitura dos Contadores.txt")));
+    if (!gravaPedidoEmail(cfe, deEmpresa, paraCliente, deEmpresa, assunto,
+                          corpo.isEmpty() ? QString() : QDir::toNativeSeparators(corpo),
                           QDir::toNativeSeparators(pdf), &erro))
         return falha(erro);
     r.cfe = cfe;

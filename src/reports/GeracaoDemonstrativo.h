@@ -12,6 +12,8 @@
 
 class Connection;
 class Dialogs;
+class Transaction;
+class Progress;
 
 // One run of the meter statement as the dialog and velmora-admin ask for it: checks, figures,
 // the ERP invoices (once per competence, before anything is shown or written), then the preview
@@ -39,6 +41,9 @@ struct ResultadoDemonstrativo {
     QStringList notasExistentes;
     std::shared_ptr<report::PageModel> paginas;
     bool semLeituras = false; // refused with "Nenhum registro encontrado !"
+    // For the office, never on the customer's PDF: competences whose readings' sub-total differs
+    // from the billed total (which the statement and the invoice use).
+    QStringList divergencias;
 };
 
 // Shows each refusal through `dialogs` (warning) and returns it. Database errors and a failed
@@ -72,6 +77,40 @@ QString avisoNotasExistentes(const QStringList& competencias);
 // The text with every control character and line or paragraph separator turned into a blank, trimmed:
 // what a one-line field of a request file may hold.
 QString emUmaLinha(const QString& texto);
+// The customers of a month's statements for one of our firms and a service code: every customer with
+// readings of the firm and service, or billed for the service and with a machine of the firm, between
+// the widest bounds of the statement months ("MM/YYYY"); each one's own period is applied by the
+// statement itself. In order of code.
+struct ClienteDemonstrativo {
+    int id = 0;
+    QString codigo;
+    int idServicoCli = 0;
+};
+QList<ClienteDemonstrativo> clientesDoDemonstrativo(Transaction& tr, int idEmpresa, const QString& cdServico,
+                                                    const QString& mesInicial, const QString& mesFinal);
+
+// A month's statements, one customer after the other, each exactly as produzDemonstrativo makes it
+// alone. Messages are gathered here, not shown. With `todos`, customers found but without readings or
+// billing in their own period are left out silently.
+struct LoteDemonstrativos {
+    struct Item {
+        QString codigo;
+        ResultadoDemonstrativo resultado;
+    };
+    QList<Item> gravados;     // statements written, in run order
+    QStringList recusas;      // "C0001: why"
+    QStringList divergencias; // "C0001: Competência ..."
+    int notas = 0;            // invoices created
+    QStringList notasExistentes; // "C0001: 2019/3": invoices found from an earlier run and reused
+
+    // "3 demonstrativo(s) gravado(s), 1 recusado(s), 3 nota(s) fiscal(is) gerada(s)."
+    QString resumo() const;
+};
+LoteDemonstrativos produzDemonstrativos(Connection& connection, PedidoDemonstrativo pedido,
+                                        const QList<ClienteDemonstrativo>& clientes, const QString& cdServico,
+                                        bool todos, Progress* progresso = nullptr,
+                                        const std::function<void(int, int, const QString&)>& aCada = {});
+
 // A customer name made fit for a file name (and one line): \ / : * ? " < > | become "-".
 QString nomeDeArquivo(const QString& texto);
 // "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S/A - 21-02-2019 a 20-04-2019".

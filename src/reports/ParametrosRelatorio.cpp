@@ -39,7 +39,10 @@ void montaRodapePadrao(report::Report& report, const ParametrosRelatorio& parame
         .setFont(8)
         .setAlignment(Qt::AlignRight | Qt::AlignTop)
         .setName(QStringLiteral("qrlPagina"));
-    b.addText(0, 5.5, parametros.nomeSistema, w / 2 - 2, 8).setName(QStringLiteral("qrlUsuario"));
+    // The company's name once, where the system is called after it.
+    b.addText(0, 5.5, parametros.nomeSistema == parametros.nomeEmpresa ? QString() : parametros.nomeSistema,
+              w / 2 - 2, 8)
+        .setName(QStringLiteral("qrlUsuario"));
     b.addText(w / 2, 5.5, parametros.nomeEmpresa, w / 2, 8)
         .setAlignment(Qt::AlignRight | Qt::AlignTop)
         .setName(QStringLiteral("qrlEmpresa"));

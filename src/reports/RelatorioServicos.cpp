@@ -41,9 +41,8 @@ Periodo periodoAoCliente(const QString& mesAno, int diaFecha) {
     const Competencia mes = Competencia::deTexto(mesAno);
     if (!mes.valida())
         return {};
-    // The competence whose period ends in the chosen month: the month itself for the month's end.
-    const ::Periodo p =
-        periodoDaCompetencia(diaFechamentoEfetivo(diaFecha) == 30 ? mes : mes.anterior(), diaFecha);
+    // The report lists the billing rows of the competence typed: the period printed is theirs.
+    const ::Periodo p = periodoDaCompetencia(mes, diaFecha);
     return {p.inicial, p.final};
 }
 

@@ -21,10 +21,10 @@ struct Periodo {
     bool valido() const { return inicial.isValid() && final.isValid(); }
 };
 
-// The customer report: the period that ends in the chosen month on the customer's closing day
-// (day F + 1 of the month before to day F), or the whole month for the month's end, as the monthly
-// processes count it (periodoDaCompetencia; no closing day means the month's end). Invalid when the
-// month is empty or invalid.
+// The customer report: the period of the competence typed, whose billing rows it lists, on the
+// customer's closing day (day F + 1 of the month to day F of the next), or the whole month for the
+// month's end, as the billing stamps it (periodoDaCompetencia; no closing day means the month's end).
+// Invalid when the month is empty or invalid.
 Periodo periodoAoCliente(const QString& mesAno, int diaFecha);
 // The weekly report: the whole calendar month.
 Periodo periodoDoMes(const QString& mesAno);

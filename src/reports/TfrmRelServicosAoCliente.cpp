@@ -2,7 +2,9 @@
 
 namespace {
 
-const QString MascaraValor = QStringLiteral("###,##0.00000000");
+// Unit prices keep their eight decimals; values are money, in cents.
+const QString MascaraPreco = QStringLiteral("###,##0.00000000");
+const QString MascaraValor = QStringLiteral("###,##0.00");
 const QString MascaraQtde = QStringLiteral("###,##0.00");
 
 // Columns: service, charge type, quantity, unit price, total.
@@ -23,7 +25,7 @@ void linha(report::Band& b, Dataset& ds, const QString& qtde) {
     b.addField(ColServico, 0.5, 58, ds, QStringLiteral("NM_SERVICO")).setFont(8).clip = true;
     b.addField(ColCobranca, 0.5, 28, ds, QStringLiteral("NM_TP_COB")).setFont(8).clip = true;
     b.addField(ColQtde, 0.5, LargQtde, ds, qtde, MascaraQtde).setFont(8).setAlignment(Qt::AlignRight);
-    b.addField(ColPreco, 0.5, LargPreco, ds, QStringLiteral("VL_PRECO_UN"), MascaraValor)
+    b.addField(ColPreco, 0.5, LargPreco, ds, QStringLiteral("VL_PRECO_UN"), MascaraPreco)
         .setFont(8)
         .setAlignment(Qt::AlignRight);
     b.addField(ColTotal, 0.5, LargTotal, ds, QStringLiteral("VL_PRECO_TOTAL"), MascaraValor)

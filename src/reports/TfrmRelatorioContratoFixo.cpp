@@ -70,7 +70,12 @@ QString TfrmRelatorioContratoFixo::sql(const Filtro& f) {
             "mod_contrato,"
             " tne.NM_PESQUISA as NM_EMPRESA, cp.NM_PESQUISA as NM_CLIENTE, ce.NM_MODELO, ce.CD_EQUIP, "
             "ce.NO_SERIE,"
-            " csp.NM_SETOR, mel.NO_ANTER_DIGITAL, mel.NO_CONTA_DIGITAL, mel.NO_ANO_FEC, mel.NO_MES_FEC,"
+            " csp.NM_SETOR,"
+            // A machine billed by its analogue counter shows that counter's readings.
+            " case when ce.ID_MOD_CONTRATO = 3 then mel.NO_ANTER_ANALOGICO else mel.NO_ANTER_DIGITAL end"
+            " as NO_ANTER_DIGITAL,"
+            " case when ce.ID_MOD_CONTRATO = 3 then mel.NO_CONTA_ANALOGICO else mel.NO_CONTA_DIGITAL end"
+            " as NO_CONTA_DIGITAL, mel.NO_ANO_FEC, mel.NO_MES_FEC,"
             " mel.QT_CONSIDERADA, mel.ID_EQUIP_LEITURA, ce.QT_PRODUCAO_MES, ce.VL_DENTRO_CM, ce.VL_ACIMA_CM,"
             " ce.ID_MOD_CONTRATO, mel.PC_DENTRO_CM, mel.PC_ACIMA_CM, mel.VL_FIXO_MES,"
             " (coalesce(mel.pc_dentro_cm, 0) + coalesce(mel.pc_acima_cm, 0) + coalesce(mel.vl_fixo_mes, 0)) "
@@ -238,7 +243,7 @@ void TfrmRelatorioContratoFixo::montaLayout() {
     report::Element& titulo = mh.addText(0, 1, QString(), w, 10, true);
     mh.beforePrint = [&titulo, &ds](report::Band&) {
         const int m = ds.fieldByName(QStringLiteral("MOD_CONTRATO")).asInteger();
-        titulo.text = m == 1   ? QStringLiteral("Demostrativo de Leitura de Contadores ")
+        titulo.text = m == 1   ? QStringLiteral("Demonstrativo de Leitura de Contadores ")
                       : m == 2 ? QStringLiteral("Equipamentos - Contrato de Manutenção")
                                : QString();
     };
@@ -302,7 +307,7 @@ void TfrmRelatorioContratoFixo::carregaLogo() {
 }
 
 report::PageModel TfrmRelatorioContratoFixo::prepara() {
-    const ParametrosRelatorio p = ParametrosRelatorio::le(m_transaction, QStringLiteral("Commerce Trevant"));
+    const ParametrosRelatorio p = ParametrosRelatorio::le(m_transaction, QString());
     if (!QuickRep1.pageFooter.height)
         montaRodapePadrao(QuickRep1, p);
     m_logoEmpresa = -1;

@@ -117,7 +117,9 @@ report::PageModel TfrmRelatorioDemonstrativo2::prepara() {
     f.addText(10, 1.5, QString(), 30, 8).expression = [this] {
         return qr.printTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     };
-    f.addText(50, 1.5, m_nomeSistema, 90, 8).setName(QStringLiteral("qrlUsuario"));
+    // The company's name once, where the system is called after it.
+    f.addText(50, 1.5, m_nomeSistema == d.nmEmpresaParametro ? QString() : m_nomeSistema, 90, 8)
+        .setName(QStringLiteral("qrlUsuario"));
     f.addText(145, 1.5, d.nmEmpresaParametro, 100, 8);
     f.addText(w - 25, 1.5, QStringLiteral("Página"), 0, 8, true);
     f.addExpression(w - 12, 1.5, 12, [this] { return QString::number(qr.pageNumber()); })
@@ -140,7 +142,7 @@ void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c,
     };
     report::Band& g = faixa(8, QStringLiteral("QRGroup1"));
     g.newPageBefore = !primeira;
-    celula(g, 0, 25, QStringLiteral("Competencia:"), false, true, 10);
+    celula(g, 0, 25, QStringLiteral("Competência:"), false, true, 10);
     celula(g, 25, 30, c.texto, false, true, 10).setName(QStringLiteral("qrlCompetencia"));
     celula(g, 70, 30, rotuloEmpresa(), false, true, 10);
     celula(g, 100, 120, c.nossaEmpresa, false, false, 10).setName(QStringLiteral("qrlNossaEmpresa"));
@@ -195,12 +197,18 @@ void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c,
     celula(t, XQtde, WQtde, numero(c.considerada, Quantidade), true, true);
 
     resumo(c);
+    faturamento(c);
 
     report::Band& s = faixa(7, QStringLiteral("ChildBand3"));
     celula(s, 100, 140, QStringLiteral("(3) VALOR DA LOCAÇÃO DO SOFTWARE"), true, true);
     celula(s, XQtde, WQtde, valor(c.locacaoSoftware), true, true);
     report::Band& tg = faixa(9, QStringLiteral("ChildBand4"));
     tg.addLine(XQtde - 60, 0.3, w, 0.3);
+    if (c.faturada)
+        celula(tg, XQtde - 120, 58,
+               c.faturadaPor.isEmpty() ? QStringLiteral("(1) + (3) + (4)") : QStringLiteral("(1) + (3)"),
+               true, false, 8)
+            .rect.moveTop(1.2);
     celula(tg, XQtde - 60, 60, QStringLiteral("TOTAL GERAL:"), true, true, 10);
     celula(tg, XQtde, WQtde, valor(c.totalGeral), true, true, 10).setName(QStringLiteral("qrlTotalGeral"));
 }
@@ -246,6 +254,66 @@ void TfrmRelatorioDemonstrativo2::resumo(const CompetenciaDemonstrativo& c) {
     st.addLine(XDescricao, 0.3, w, 0.3);
     linhaResumo(st, QStringLiteral("(2) SUB-TOTAL:"), numero(c.normal + c.excedente + c.complementar),
                 QString(), valor(c.subTotal), true);
+}
+
+namespace {
+
+QString quantidadeFaturada(const Decimal& q) {
+    const bool inteira = q.rescaled(0) == q;
+    return displayformat::formatNumber(q, inteira ? Inteiro : Valor);
+}
+
+} // namespace
+
+// What the billing wrote for the competence, row by row: once billed, its total is what the
+// customer is charged.
+void TfrmRelatorioDemonstrativo2::faturamento(const CompetenciaDemonstrativo& c) {
+    const double w = largura();
+    if (!c.faturada) {
+        report::Band& b = faixa(7, QStringLiteral("qrbNaoFaturada"));
+        b.addText(0, 1.5, QStringLiteral("Competência ainda não faturada"), 0, 9, true)
+            .setName(QStringLiteral("qrlNaoFaturada"));
+        return;
+    }
+    if (!c.faturadaPor.isEmpty()) {
+        report::Band& b = faixa(12, QStringLiteral("qrbResumoFaturamento"));
+        b.addText(0, 1.5, QStringLiteral("Resumo do Faturamento"), 0, 10, true)
+            .setName(QStringLiteral("qrlResumoFaturamento"));
+        b.addText(
+             0, 6.5,
+             QStringLiteral("Os serviços desta competência estão faturados no demonstrativo da empresa %1.")
+                 .arg(c.faturadaPor),
+             w, 8)
+            .setName(QStringLiteral("qrlFaturadaPor"));
+        return;
+    }
+    constexpr double XTipo = 0, WTipo = 40, XSede = 42, WSede = 25, XSetorF = 69, WSetorF = 95;
+    report::Band& h = faixa(12, QStringLiteral("qrbResumoFaturamento"));
+    h.addText(0, 1.5, QStringLiteral("Resumo do Faturamento"), 0, 10, true)
+        .setName(QStringLiteral("qrlResumoFaturamento"));
+    for (auto [x, l, t, dir] : {std::tuple{XTipo, WTipo, "Tipo Cobrança", false},
+                                {XSede, WSede, "Sede", false},
+                                {XSetorF, WSetorF, "Setor", false},
+                                {XQ, WQ, "Qtde", true},
+                                {XPU, WPU, "Preço Unit.", true},
+                                {XQtde, WQtde, "Valor", true}}) {
+        report::Element& e = celula(h, x, l, QString::fromUtf8(t), dir, true);
+        e.rect.moveTop(6.5);
+    }
+    h.addLine(0, 11.5, w, 11.5);
+    for (const LinhaFaturamento& l : c.faturamento) {
+        report::Band& b = faixa(4.5, QStringLiteral("qrbLinhaFaturamento"));
+        celula(b, XTipo, WTipo, l.tipoCobranca);
+        celula(b, XSede, WSede, l.sede);
+        celula(b, XSetorF, WSetorF, l.setor);
+        celula(b, XQ, WQ, quantidadeFaturada(l.quantidade), true);
+        celula(b, XPU, WPU, displayformat::formatNumber(l.precoUnitario, Preco), true);
+        celula(b, XQtde, WQtde, valor(l.valor), true);
+    }
+    report::Band& t = faixa(7, QStringLiteral("qrbTotalFaturado"));
+    t.addLine(XQtde - 60, 0.3, w, 0.3);
+    celula(t, XQtde - 80, 80, QStringLiteral("(4) TOTAL FATURADO:"), true, true);
+    celula(t, XQtde, WQtde, valor(c.totalFaturado), true, true).setName(QStringLiteral("qrlTotalFaturado"));
 }
 
 QStringList linhasContratoAnual(const CompetenciaDemonstrativo& c) {

@@ -35,6 +35,7 @@ protected:
     const Demonstrativo& m_demonstrativo;
 
 private:
+    void faturamento(const CompetenciaDemonstrativo& c);
     void competencia(const CompetenciaDemonstrativo& c, bool primeira);
     QString m_nomeSistema;
 };

@@ -10,12 +10,14 @@ TfrmRelatorioResumoProducao::TfrmRelatorioResumoProducao(Transaction& transactio
     lblServico = &linhaCabecalho(QString());
     lblPeriodo = &linhaCabecalho(QString());
     colunas({
-        {QStringLiteral("Código"), QStringLiteral("CD_PESSOA"), 22},
-        {QStringLiteral("Cliente"), QStringLiteral("NM_PESSOA"), 64},
-        {QStringLiteral("Descrição do Serviço"), QStringLiteral("NM_SERVICO"), 54},
+        {QStringLiteral("Código"), QStringLiteral("CD_PESSOA"), 18},
+        {QStringLiteral("Cliente"), QStringLiteral("NM_PESSOA"), 46},
+        {QStringLiteral("Descrição do Serviço"), QStringLiteral("NM_SERVICO"), 36},
+        // Normal, complement and excess rows of one service told apart.
+        {QStringLiteral("Tipo Cobrança"), QStringLiteral("NM_TP_COB"), 22},
         // Whole units as "###,##0"; a service counted in fractions (hours) keeps its decimals, so that
         // 2,25 hours do not print as 2 beside their value.
-        {QStringLiteral("Qtde"), QString(), 22, QString(), Qt::AlignRight,
+        {QStringLiteral("Qtde"), QString(), 20, QString(), Qt::AlignRight,
          [this] {
              const qint64 decimais = consulta.fieldByName(QStringLiteral("QT_DECIMAIS")).asInt64();
              return displayformat::formatNumber(
@@ -24,7 +26,9 @@ TfrmRelatorioResumoProducao::TfrmRelatorioResumoProducao(Transaction& transactio
                                     QString(static_cast<int>(std::min<qint64>(decimais, 8)), u'0')
                               : QStringLiteral("###,##0"));
          }},
-        {QStringLiteral("Valor Total"), QString(), 28, QString(), Qt::AlignRight,
+        {QStringLiteral("Preço Unit."), QStringLiteral("VL_PRECO_UN"), 24, QStringLiteral("###,##0.00000000"),
+         Qt::AlignRight},
+        {QStringLiteral("Valor Total"), QString(), 24, QString(), Qt::AlignRight,
          [this] { return displayformat::formatNumber(valorLinha(), QStringLiteral("###,##0.00")); }},
     });
     report::DataBand& d = *QuickRep1.body().front();
@@ -48,10 +52,11 @@ Decimal TfrmRelatorioResumoProducao::valorLinha() const {
 QString TfrmRelatorioResumoProducao::sql(const Filtro& f) {
     QString s =
         QStringLiteral(" select pe.cd_pessoa, pe.nm_pessoa, ts.nm_servico, mrf.qt_servico, mrf.vl_preco_un,"
-                       " ts.qt_decimais"
+                       " ts.qt_decimais, cob.nm_tp_cob"
                        " from mov_resumo_fat mrf"
                        " inner join cad_pessoa pe on (pe.id_pessoa = mrf.id_pessoa)"
                        " inner join tab_servico ts on (ts.id_servico = mrf.id_servico)"
+                       " left join fix_tp_cob cob on (cob.id_tp_cob = mrf.id_tp_cob)"
                        " where mrf.dt_inicial >= :dt_inicial and mrf.dt_final <= :dt_final");
     if (f.idPessoa)
         s += QStringLiteral(" and mrf.id_pessoa = %1").arg(*f.idPessoa);

@@ -2,12 +2,14 @@
 #include "billing/gui/TfrmCancelamentoFaturamento.h"
 #include "billing/gui/TfrmFaturamentoServicos.h"
 #include "billing/gui/TfrmFechamentoRequisicoes.h"
+#include "billing/gui/TfrmProcessoMensal.h"
 #include "db/Statement.h"
 #include "support/ProgramaGuiTest.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -70,8 +72,9 @@ TEST_F(ProcessosMensaisGuiTest, AMonthIsClosedBilledCancelledAndBilledAgainFromT
 
     auto* faturamento = abre<TfrmFaturamentoServicos>("frmFaturamentoServicos");
     ASSERT_NE(faturamento, nullptr);
-    EXPECT_EQ(confirma(faturamento->btnConfirmar, Dialogs::Answer::Yes).last(),
-              "Faturamento realizado com sucesso!");
+    EXPECT_TRUE(confirma(faturamento->btnConfirmar, Dialogs::Answer::Yes)
+                    .last()
+                    .startsWith("Faturamento realizado com sucesso!\n"));
     const qint64 linhas = conta("select count(*) from mov_resumo_fat");
     EXPECT_GT(linhas, 0);
     faturamento->btnFechar->click();
@@ -87,8 +90,10 @@ TEST_F(ProcessosMensaisGuiTest, AMonthIsClosedBilledCancelledAndBilledAgainFromT
     EXPECT_EQ(dialogs.texts(), QStringList{"Selecione um mês/ano válido."});
     cancelamento->meMesAno->setText(competencia);
     emit cancelamento->meMesAno->editingFinished();
-    EXPECT_EQ(cancelamento->deInicial->date().toString("MM/yyyy"), competencia);
-    EXPECT_EQ(cancelamento->deInicial->date().day(), 1);
+    // For all customers the period depends on each one's closing day.
+    EXPECT_EQ(
+        cancelamento->lbPeriodo->text(),
+        QString::fromUtf8("Competência %1: conforme o dia de fechamento de cada cliente").arg(competencia));
     EXPECT_EQ(confirma(cancelamento->btnConfirmar, Dialogs::Answer::Yes).last(),
               "Cancelamento realizado com sucesso!");
     const Competencia c = Competencia::deTexto(competencia);
@@ -101,9 +106,72 @@ TEST_F(ProcessosMensaisGuiTest, AMonthIsClosedBilledCancelledAndBilledAgainFromT
 
     faturamento = abre<TfrmFaturamentoServicos>("frmFaturamentoServicos");
     ASSERT_NE(faturamento, nullptr);
-    EXPECT_EQ(confirma(faturamento->btnConfirmar, Dialogs::Answer::Yes).last(),
-              "Faturamento realizado com sucesso!");
+    EXPECT_TRUE(confirma(faturamento->btnConfirmar, Dialogs::Answer::Yes)
+                    .last()
+                    .startsWith("Faturamento realizado com sucesso!\n"));
     EXPECT_EQ(conta("select count(*) from mov_resumo_fat"), linhas);
+}
+
+// Beside each month field, the period it selects for the chosen customer, from the processes' own
+// competence rule; for everybody, the rule itself. The billing question names the competence.
+TEST_F(ProcessosMensaisGuiTest, EveryMonthFieldSaysWhichPeriodItMeans) {
+    const int id = int(conta("select min(id_pessoa) from cad_pessoa where ct_cliente = 'S'"));
+    struct Caso {
+        int dia;
+        const char *fechamento, *faturamento, *cancelamento;
+    };
+    const Caso casos[] = {
+        {1, "Competência 11/2026: 02/11/2026 a 01/12/2026", "Competência 11/2026: 02/11/2026 a 01/12/2026",
+         "Competência 11/2026: 02/11/2026 a 01/12/2026"},
+        {20, "Competência 11/2026: 21/11/2026 a 20/12/2026", "Competência 10/2026: 21/10/2026 a 20/11/2026",
+         "Competência 11/2026: 21/11/2026 a 20/12/2026"},
+        {30, "Competência 12/2026: 01/12/2026 a 31/12/2026", "Competência 11/2026: 01/11/2026 a 30/11/2026",
+         "Competência 11/2026: 01/11/2026 a 30/11/2026"},
+    };
+    const auto escolhe = [](TfrmProcessoMensal* f, int cliente) {
+        f->dblcCodigo->setCurrentIndex(f->dblcCodigo->findData(cliente));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dia);
+        {
+            Statement st(w->IBTransaction,
+                         QStringLiteral("update cad_pessoa set no_dia_fecha = %1 where id_pessoa = %2")
+                             .arg(c.dia)
+                             .arg(id));
+            st.execute();
+            w->IBTransaction.commitRetaining();
+        }
+        auto* fechamento = abre<TfrmFechamentoRequisicoes>("frmFechamentoRequisicoes");
+        ASSERT_NE(fechamento, nullptr);
+        fechamento->deFinal->setDate(QDate(2026, 12, 1));
+        escolhe(fechamento, id);
+        EXPECT_EQ(fechamento->lbPeriodo->text(), QString::fromUtf8(c.fechamento));
+        escolhe(fechamento, 0);
+        EXPECT_EQ(fechamento->lbPeriodo->text(),
+                  QString::fromUtf8("Competência conforme o dia de fechamento de cada cliente"));
+        fechamento->btnFechar->click();
+
+        auto* faturamento = abre<TfrmFaturamentoServicos>("frmFaturamentoServicos");
+        ASSERT_NE(faturamento, nullptr);
+        faturamento->deFinal->setDate(QDate(2026, 12, 5));
+        escolhe(faturamento, id);
+        EXPECT_EQ(faturamento->lbPeriodo->text(), QString::fromUtf8(c.faturamento));
+        const QStringList pergunta = confirma(faturamento->btnConfirmar, Dialogs::Answer::No);
+        ASSERT_EQ(pergunta.size(), 1);
+        EXPECT_EQ(pergunta[0], QString::fromUtf8("Confirma o faturamento dos serviços ?\n\n") +
+                                   QString::fromUtf8(c.faturamento));
+        faturamento->btnFechar->click();
+
+        auto* cancelamento = abre<TfrmCancelamentoFaturamento>("frmCancelamentoFaturamento");
+        ASSERT_NE(cancelamento, nullptr);
+        escolhe(cancelamento, id);
+        cancelamento->meMesAno->setText("11/2026");
+        emit cancelamento->meMesAno->editingFinished();
+        EXPECT_EQ(cancelamento->lbPeriodo->text(), QString::fromUtf8(c.cancelamento));
+        EXPECT_EQ(cancelamento->deInicial->date().toString("dd/MM/yyyy"),
+                  QString::fromUtf8(c.cancelamento).mid(21, 10));
+        cancelamento->btnFechar->click();
+    }
 }
 
 } // namespace

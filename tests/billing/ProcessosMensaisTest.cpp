@@ -273,6 +273,19 @@ TEST(Competencia, DaDataDoFaturamentoEPeriodo) {
     }
     EXPECT_EQ(Competencia::deTexto("02/2019").texto(), "02/2019");
     EXPECT_FALSE(Competencia::deTexto("13/2019").valida());
+
+    // The line the month dialogs show, from the same function.
+    const Competencia nov{11, 2026};
+    EXPECT_EQ(textoPeriodoCompetencia(nov, 1),
+              QString::fromUtf8("Competência 11/2026: 02/11/2026 a 01/12/2026"));
+    EXPECT_EQ(textoPeriodoCompetencia(nov, 20),
+              QString::fromUtf8("Competência 11/2026: 21/11/2026 a 20/12/2026"));
+    EXPECT_EQ(textoPeriodoCompetencia(nov, 30),
+              QString::fromUtf8("Competência 11/2026: 01/11/2026 a 30/11/2026"));
+    EXPECT_EQ(textoPeriodoCompetencia(nov.anterior(), nov, 20),
+              QString::fromUtf8("Competências 10/2026 a 11/2026: 21/10/2026 a 20/12/2026"));
+    EXPECT_EQ(textoPeriodoTodos(nov, nov),
+              QString::fromUtf8("Competência 11/2026: conforme o dia de fechamento de cada cliente"));
     EXPECT_FALSE(Competencia::deTexto("  /    ").valida());
 }
 
@@ -448,7 +461,7 @@ TEST_F(ProcessosMensaisTest, BillingRowsCarryTheRunsCompetencePeriodPriceAndInvo
 
     dialogs.clear();
     ASSERT_EQ(fatura({2019, 3, 25}).situacao, ResultadoProcesso::Concluido);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Faturamento realizado com sucesso!"});
+    EXPECT_EQ(dialogs.texts().value(0).section('\n', 0, 0), "Faturamento realizado com sucesso!");
     EXPECT_EQ(linhas("select id_pessoa, dt_inicial, dt_final, no_mes_fec, no_ano_fec, id_servico, id_tp_cob, "
                      "qt_servico, vl_preco_un, no_fatura from mov_resumo_fat order by id_resumo_fat"),
               (QStringList{"1 21/02/2019 20/03/2019 2 2019 1 1 100 0.1 1",
@@ -472,11 +485,27 @@ TEST_F(ProcessosMensaisTest, BillingACompetenceTwiceLeavesTheCustomerAsItWas) {
     ASSERT_EQ(fatura({2019, 3, 25}, 1).situacao, ResultadoProcesso::Concluido);
     const QStringList antes = tudo();
 
+    // Nothing billed is no success: the message says so and why.
     dialogs.clear();
-    EXPECT_EQ(fatura({2019, 3, 26}, 1).situacao, ResultadoProcesso::Concluido);
+    EXPECT_EQ(fatura({2019, 3, 26}, 1).situacao, ResultadoProcesso::NadaAFazer);
     EXPECT_EQ(tudo(), antes);
-    ASSERT_EQ(dialogs.messages().size(), 2);
-    EXPECT_EQ(dialogs.messages().first().icon, Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                   "Nada foi faturado: o cliente já possui faturamento na competência "
+                                   "02/2019. Para faturá-lo novamente, cancele antes o faturamento "
+                                   "dessa competência.")});
+    // For everybody, the count of billed and skipped customers.
+    requisicao(2, 2, 13, 23, {2019, 2, 28}, {{103, "10"}});
+    ASSERT_EQ(fecha({2019, 3, 1}).situacao, ResultadoProcesso::Concluido);
+    dialogs.clear();
+    EXPECT_EQ(fatura({2019, 3, 26}).situacao, ResultadoProcesso::Concluido);
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                   "Faturamento realizado com sucesso!\n1 cliente(s) faturado(s); 1 já "
+                                   "faturado(s) na competência e não faturado(s) novamente.")});
+    dialogs.clear();
+    EXPECT_EQ(fatura({2019, 3, 27}).situacao, ResultadoProcesso::NadaAFazer);
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith(
+        QString::fromUtf8("Nada foi faturado.\n0 cliente(s) faturado(s); 2 já")))
+        << dialogs.texts().join('|').toStdString();
 
     dialogs.clear();
     EXPECT_EQ(fatura({}).situacao, ResultadoProcesso::Recusado);

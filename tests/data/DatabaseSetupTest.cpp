@@ -328,8 +328,11 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
     const ResultadoProcesso faturamento =
         FaturamentoServicos(c, ParametrosFaturamento{hoje, 0}, SaidaProcesso{dialogs});
     EXPECT_EQ(faturamento.situacao, ResultadoProcesso::Concluido) << faturamento.detalhe.toStdString();
-    EXPECT_EQ(dialogs.texts(),
-              (QStringList{"Fechamento realizado com sucesso!", "Faturamento realizado com sucesso!"}));
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts()[0], "Fechamento realizado com sucesso!");
+    // For every customer the message counts the billed and the already billed ones.
+    EXPECT_TRUE(dialogs.texts()[1].startsWith("Faturamento realizado com sucesso!\n"))
+        << dialogs.texts()[1].toStdString();
     conferePeriodos(hoje, 7);
     // Only the readings after today's closing day wait for the next month.
     EXPECT_EQ(count(c, "select count(*) from mov_resumo_req where no_fatura is null and dt_requisicao < '" +

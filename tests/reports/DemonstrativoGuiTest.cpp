@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -119,16 +121,89 @@ TEST_F(DemonstrativoGuiTest, PreviewAndEmailWithInvoices) {
 
     // The e-mail of the same statement finds the invoices made for the preview and says so.
     f->ckbEnviarEmail->setChecked(true);
-    EXPECT_EQ(imprime(),
-              QStringList{u8("As notas fiscais das competências 2019/2, 2019/3 já haviam sido geradas "
-                             "e não foram geradas novamente.")});
-    const QString nome =
-        u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+    const QStringList ditos = imprime();
+    const QString nome = u8(
+        "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
+    // The user is told which invoices were found, what was written and what was created.
+    ASSERT_EQ(ditos.size(), 2) << ditos.join('|').toStdString();
+    EXPECT_EQ(ditos[0], u8("As notas fiscais das competências 2019/2, 2019/3 já haviam sido geradas "
+                           "e não foram geradas novamente."));
+    EXPECT_TRUE(ditos[1].contains(QDir::toNativeSeparators(nome + ".pdf")));
+    EXPECT_TRUE(ditos[1].contains(QDir::toNativeSeparators(nome + ".cfe")));
+    EXPECT_TRUE(ditos[1].contains(u8("0 nota(s) fiscal(is) gerada(s).")));
     EXPECT_TRUE(
         QFileInfo::exists(saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores/") + nome + ".pdf")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath(u8("Email/Caixa de Saída/") + nome + ".cfe")));
     w->IBTransaction.commitRetaining();
     EXPECT_EQ(valor("select count(*) from mov_nf_comercio").toLongLong(), antes + 2);
+}
+
+// The month's end for every customer of the firm and service: e-mail mode, the bar, one summary,
+// and the same files and figures as the run the command makes for those customers.
+TEST_F(DemonstrativoGuiTest, AllCustomersFromTheDialogAsTheCommandMakesThem) {
+    f->lkNossaEmpresa->setCurrentIndex(f->lkNossaEmpresa->findData(7001));
+    f->ckbTodosClientes->setChecked(true);
+    EXPECT_FALSE(f->lkCodigoCliente->isEnabled());
+    EXPECT_TRUE(f->ckbEnviarEmail->isChecked());
+    digitaMes(f->meMesAno, "03/2019");
+    digitaMes(f->meMesAnoFim, "04/2019");
+    EXPECT_EQ(f->lbPeriodo->text(), u8("Período conforme o dia de fechamento de cada cliente"));
+    // The services by code over every price table.
+    f->RxDBLookupCombo3->setCurrentIndex(f->RxDBLookupCombo3->findText("PB01"));
+    ASSERT_GE(f->RxDBLookupCombo3->currentIndex(), 0);
+    EXPECT_EQ(f->RxDBLookupCombo4->currentText(), u8("Cópias P&B"));
+    f->ckbEnviarEmail->setChecked(false);
+    EXPECT_EQ(imprime(),
+              QStringList{u8("Para todos os clientes, marque \"Gerar Email para enviar aos Clientes\" "
+                             "na aba \"2. Ações\".")});
+    EXPECT_EQ(f->pc->currentIndex(), 1);
+    f->ckbEnviarEmail->setChecked(true);
+    f->ckbGerarNFSe->setChecked(true);
+
+    const QStringList ditos = imprime();
+    ASSERT_EQ(ditos.size(), 1) << ditos.join('|').toStdString();
+    EXPECT_TRUE(ditos[0].startsWith(u8("1 demonstrativo(s) gravado(s), 0 recusado(s), 2 nota(s) fiscal(is) "
+                                       "gerada(s).")))
+        << ditos[0].toStdString();
+    EXPECT_EQ(f->ProgressBar1->value(), 0);
+    const QString nome = u8(
+        "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 - PB01");
+    EXPECT_TRUE(
+        QFileInfo::exists(saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores/") + nome + ".pdf")));
+    EXPECT_TRUE(QFileInfo::exists(saida.filePath(u8("Email/Caixa de Saída/") + nome + ".cfe")));
+
+    // The command's run over the same customers, into another folder: the same statements.
+    QTemporaryDir outra;
+    PedidoDemonstrativo pedido;
+    pedido.parametros = {7001, 0, 0, QStringLiteral("03/2019"), QStringLiteral("04/2019")};
+    pedido.saida = SaidaDemonstrativo::Email;
+    pedido.pastaSaida = outra.path();
+    QList<ClienteDemonstrativo> clientes;
+    {
+        Transaction tr(w->IBTrevant, {"read", "read_committed", "rec_version", "nowait"});
+        tr.start();
+        clientes = clientesDoDemonstrativo(tr, 7001, QStringLiteral("PB01"), pedido.parametros.mesInicial,
+                                           pedido.parametros.mesFinal);
+        tr.commit();
+    }
+    const LoteDemonstrativos lote = produzDemonstrativos(w->IBTrevant, pedido, clientes, "PB01", true);
+    ASSERT_EQ(lote.gravados.size(), 1);
+    EXPECT_EQ(lote.gravados[0].codigo, "C7");
+    EXPECT_EQ(QFileInfo(lote.gravados[0].resultado.pdf).fileName(), nome + ".pdf");
+    EXPECT_TRUE(lote.recusas.isEmpty());
+
+    // The dialog keeps its choices while the program runs.
+    f->btnFechar->click();
+    QAction* item = w->findChild<QAction*>(QStringLiteral("mi_frmParRelDemonstrativo"));
+    item->trigger();
+    f = qobject_cast<TfrmParRelDemonstrativo*>(w->formularioAberto("frmParRelDemonstrativo"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->ckbTodosClientes->isChecked());
+    EXPECT_EQ(f->meMesAno->text(), "03/2019");
+    EXPECT_EQ(f->meMesAnoFim->text(), "04/2019");
+    EXPECT_EQ(f->RxDBLookupCombo3->currentText(), "PB01");
+    EXPECT_EQ(f->lkNossaEmpresa->currentData().toInt(), 7001);
+    f->ckbTodosClientes->setChecked(false);
 }
 
 } // namespace

@@ -116,8 +116,9 @@ TEST_F(DemonstrativoTest, MonthlyLayoutOnePagePerCompetenceAndPdf) {
                           "Cópias P&B",
                           "C7",
                           "Dia 10",
-                          "Competencia:",
+                          "Competência:",
                           "2019/2",
+                          "Competência ainda não faturada",
                           "Velmora",
                           "VALORES FIXOS",
                           "Administração",
@@ -166,7 +167,7 @@ TEST_F(DemonstrativoTest, MonthlyLayoutOnePagePerCompetenceAndPdf) {
     const QString pdf = dir.filePath(QStringLiteral("d.pdf"));
     ASSERT_TRUE(report::PageRenderer(m).writePdf(pdf));
     const QString texto = textoDoPdf(pdf);
-    for (const char* t : {"Demonstrativo de Leitura de Contadores", "Competencia:", "2019/3",
+    for (const char* t : {"Demonstrativo de Leitura de Contadores", "Competência:", "2019/3",
                           "TOTAL GERAL:", "260,40", "269,78", "Gráfica Alfa S/A"})
         EXPECT_TRUE(texto.contains(u8(t))) << t << "\n" << texto.toStdString();
 }

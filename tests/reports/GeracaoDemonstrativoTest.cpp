@@ -1,6 +1,8 @@
 #include "DemonstrativoFixture.h"
 #include "ReportTestSupport.h"
 
+#include "billing/FaturamentoServicos.h"
+#include "billing/FechamentoRequisicoes.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "framework/OutroUsuario.h"
 #include "framework/VelmoraError.h"
@@ -65,8 +67,8 @@ protected:
     QString pastaPdf() const { return saida.filePath(u8("PDF/Demonstrativo de Leitura de Contadores")); }
     QString caixa() const { return saida.filePath(u8("Email/Caixa de Saída")); }
     static QString arquivo() {
-        return u8(
-            "Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019");
+        return u8("Demonstrativo de Leitura dos Contadores - C7 - Gráfica Alfa S-A - 21-02-2019 a 20-04-2019 "
+                  "- PB01");
     }
 };
 
@@ -92,7 +94,91 @@ TEST_F(GeracaoDemonstrativoTest, EmailWritesThePdfAndTheRequestInFoldersItCreate
              u8("Corpo: ") + QDir::toNativeSeparators(
                                  saida.filePath(u8("Email/Demonstrativo de Leitura dos Contadores.txt"))),
              u8("Anexo: ") + QDir::toNativeSeparators(pdf), QString()}));
+    // The request never names a body the mail sender cannot find.
+    EXPECT_TRUE(QFileInfo(saida.filePath(u8("Email/Demonstrativo de Leitura dos Contadores.txt"))).isFile());
     EXPECT_TRUE(notas().isEmpty());
+}
+
+// Competence 2019/2 billed by the month's processes: the readings' 800 copies of PB01 plus a typed
+// requisition of 700 make 1 500 billed (1 000 normal, 500 excess), and a colour service CL01 without
+// any reading is billed its franchise complement. The billing rows are what the statement totals
+// and the invoice charges; 2019/3, not billed, stays as the readings give it.
+TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
+    for (const char* sql :
+         {"update CAD_SERVICO_CLI set ID_END_PESSOA = 7011, ID_SETOR_PESSOA = 7021 where ID_SERVICO_CLI = "
+          "7005",
+          "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+          "PC_NORMAL, QT_FRANQUIA, PC_EXCEDENTE, ID_END_PESSOA, ID_SETOR_PESSOA) values (7006, 7007, 7001, "
+          "'CL01', 'Cópias Color', 1.656, 2000, 1.9, 7011, 7022)",
+          "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+          "DT_REQUISICAO) values (7001, 7007, 7011, 7021, '2019-03-10')",
+          "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
+          "values (7001, 7001, 7005, 800)",
+          "insert into MOV_REQUISICAO (ID_REQUISICAO, ID_PESSOA, ID_END_PESSOA, ID_SETOR_PESSOA, "
+          "DT_REQUISICAO) values (7002, 7007, 7011, 7021, '2019-03-12')",
+          "insert into MOV_REQUISICAO_SERV (ID_REQUISICAO_SERV, ID_REQUISICAO, ID_SERVICO_CLI, QT_SERVICO) "
+          "values (7002, 7002, 7005, 700)"})
+        executa(u8(sql));
+    ScriptedDialogs processos;
+    ASSERT_EQ(FechamentoRequisicoes(db.connection(), {QDate(2019, 3, 20), 7007}, {processos}).situacao,
+              ResultadoProcesso::Concluido);
+    ASSERT_EQ(FaturamentoServicos(db.connection(), {QDate(2019, 3, 25), 7007}, {processos}).situacao,
+              ResultadoProcesso::Concluido);
+
+    pedido.gerarNotas = true;
+    const ResultadoDemonstrativo pb = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(pb.ok) << pb.mensagem.toStdString();
+    ASSERT_EQ(pb.paginas->pageCount(), 2);
+    const QStringList fev = pb.paginas->texts(0), mar = pb.paginas->texts(1);
+    // The readings' lines and summary stay; the billing's block follows with its own total.
+    for (const char* t : {"Resumo do Faturamento", "Normal", "Excedente", "1.000", "500", "0,02500001",
+                          "0,03125005", "25,00", "15,63", "(4) TOTAL FATURADO:", "40,63", "276,03", "800"})
+        EXPECT_TRUE(fev.contains(u8(t))) << t;
+    EXPECT_FALSE(fev.contains(u8("Competência ainda não faturada")));
+    EXPECT_TRUE(mar.contains(u8("Competência ainda não faturada")));
+    EXPECT_TRUE(mar.contains(u8("269,78")));
+    EXPECT_FALSE(mar.contains(u8("Resumo do Faturamento")));
+    // The office is told; the customer's pages are not.
+    EXPECT_EQ(pb.divergencias,
+              QStringList{u8("Competência 02/2019: o subtotal das leituras (25,00) difere do total faturado "
+                             "(40,63); o demonstrativo e a nota fiscal usam o total faturado.")});
+    for (const QString& t : fev + mar)
+        EXPECT_FALSE(t.contains(u8("difere"))) << t.toStdString();
+
+    // The colour service has no reading at all: its complement is stated and invoiced.
+    pedido.parametros.idServicoCli = 7006;
+    const ResultadoDemonstrativo cl = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(cl.ok) << cl.mensagem.toStdString();
+    ASSERT_EQ(cl.paginas->pageCount(), 1);
+    for (const char* t : {"Complementar", "2.000", "1,65600000", "3.312,00", "3.347,50", "Gráfica"})
+        EXPECT_TRUE(cl.paginas->texts(0).contains(u8(t))) << t;
+    // With no reading, the franchise alone gives the readings' summary the same complement.
+    EXPECT_TRUE(cl.divergencias.isEmpty());
+    EXPECT_EQ(notas(), (QStringList{u8("Referente a competência 2019/2=276.03/276.03"),
+                                    u8("Referente a competência 2019/3=269.78/269.78"),
+                                    u8("Referente a competência 2019/2=3347.50/3347.50")}));
+
+    // A second firm with one machine of the customer's PB01: the billing rows carry no firm, so the
+    // billing is stated and charged once, by the firm with most of the machines; the other lists its
+    // readings and says where the competence is billed.
+    for (const char* sql :
+         {"insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, CT_EMPRESA) "
+          "values (7002, 'Outra', 'EMP2', 'Outra Ltda', 30, 'S')",
+          "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
+          "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, ID_NOSSA_EMPRESA) values (7005, "
+          "'O1', 'Ricoh', 'MP-O', 'SO1', 7007, 7011, 7021, 7005, 2, 7002)"})
+        executa(u8(sql));
+    executa(leituraDemonstrativo(9, 5, "2019-03-11", 21, 0, 100, 2, 2019, true));
+    pedido.parametros = {7002, 7007, 7005, QStringLiteral("03/2019"), QStringLiteral("03/2019")};
+    const ResultadoDemonstrativo outra = produzDemonstrativo(db.connection(), dialogs, pedido);
+    ASSERT_TRUE(outra.ok) << outra.mensagem.toStdString();
+    const QStringList t = outra.paginas->texts(0);
+    EXPECT_TRUE(
+        t.contains(u8("Os serviços desta competência estão faturados no demonstrativo da empresa Velmora.")));
+    EXPECT_FALSE(t.contains(u8("(4) TOTAL FATURADO:")));
+    EXPECT_TRUE(t.contains(u8("35,50"))); // the software rental only: no fixed fee, no copies charged
+    EXPECT_TRUE(outra.divergencias.isEmpty());
+    EXPECT_EQ(notas().last(), u8("Referente a competência 2019/2=35.50/35.50"));
 }
 
 // An invoice once per customer service and competence, whatever the mode and however often asked:

@@ -128,8 +128,9 @@ TEST_F(RelatoriosGuiTest, ServicesToTheCustomerChecksMonthAndCustomerThenPreview
     f->dblcNome->setValue(9000);
     emit f->dblcNome->changed();
     EXPECT_EQ(f->dblcCodigo->value().toLongLong(), 9000);
-    EXPECT_EQ(f->deInicial->text(), QStringLiteral("21/01/2019"));
-    EXPECT_EQ(f->deFinal->text(), QStringLiteral("20/02/2019"));
+    // The period of the competence whose billing rows the report lists.
+    EXPECT_EQ(f->deInicial->text(), QStringLiteral("21/02/2019"));
+    EXPECT_EQ(f->deFinal->text(), QStringLiteral("20/03/2019"));
     f->meMesAno->setText(QStringLiteral("03/2019"));
     f->btnConfirmar->click();
     EXPECT_EQ(dialogs.texts(), QStringList({u8("Selecione um mês/ano válido."), u8("Selecione um cliente."),
@@ -140,8 +141,8 @@ TEST_F(RelatoriosGuiTest, ServicesToTheCustomerChecksMonthAndCustomerThenPreview
     ASSERT_EQ(mostrados.size(), 1u);
     EXPECT_TRUE(mostrados[0].modal);
     EXPECT_TRUE(mostrados[0].textos.contains(u8("Aurora Teste")));
-    EXPECT_TRUE(mostrados[0].textos.contains(u8("21/01/2019 até 20/02/2019")));
-    EXPECT_TRUE(mostrados[0].textos.contains(u8("50,00000000")));
+    EXPECT_TRUE(mostrados[0].textos.contains(u8("21/02/2019 até 20/03/2019")));
+    EXPECT_TRUE(mostrados[0].textos.contains(u8("50,00")));
 }
 
 TEST_F(RelatoriosGuiTest, ProductionSummaryEmptyThenListed) {

@@ -59,9 +59,11 @@ TEST(RelatorioServicosPeriodo, MonthFieldAndPeriods) {
         int dia;
         QDate inicial, final;
     } periodos[] = {
-        {"03/2016", 20, QDate(2016, 2, 21), QDate(2016, 3, 20)},
+        // The period of the competence typed: the one the billing stamps on the rows listed.
+        {"03/2016", 20, QDate(2016, 3, 21), QDate(2016, 4, 20)},
         {"02/2016", 30, QDate(2016, 2, 1), QDate(2016, 2, 29)},
-        {"01/2017", 27, QDate(2016, 12, 28), QDate(2017, 1, 27)},
+        {"01/2017", 27, QDate(2017, 1, 28), QDate(2017, 2, 27)},
+        {"11/2026", 1, QDate(2026, 11, 2), QDate(2026, 12, 1)},
         {"13/2016", 20, QDate(), QDate()},
         {"  /    ", 20, QDate(), QDate()},
     };
@@ -100,17 +102,13 @@ TEST_F(Relatorios, ServicesToTheCustomerBySiteAndSectorWithTheSummary) {
           "02|CP1|Cópias P&B|Normal|500,00", "02|CP1|Cópias P&B|Excedente|100,00",
           "02|CP1|Cópias Coloridas|Normal|40,00"},
          {"Cópias Coloridas|Normal|40,00", "Cópias P&B|Excedente|200,00", "Cópias P&B|Normal|1.000,00"},
-         "84,00000000"},
+         "84,00"},
         {101,
          {},
          {},
          {"Cópias Coloridas|Normal|40,00", "Cópias P&B|Excedente|100,00", "Cópias P&B|Normal|500,00"},
-         "51,00000000"},
-        {{},
-         200,
-         {"01|FIN|Cópias P&B|Normal|500,00", "01|FIN|Cópias P&B|Excedente|100,00"},
-         {},
-         "33,00000000"},
+         "51,00"},
+        {{}, 200, {"01|FIN|Cópias P&B|Normal|500,00", "01|FIN|Cópias P&B|Excedente|100,00"}, {}, "33,00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.totalCliente);
@@ -148,7 +146,7 @@ TEST_F(Relatorios, CustomerReportPrintsSectorAndSiteTotalsAndSignature) {
     // Sector FIN: 500 × 0,05 + 100 × 0,08 = 33; site 02: 25 + 8 + 18 = 51.
     for (const char* esperado :
          {"Serviços Prestados ao Cliente", "Sede:", "Centro de Custo:", "ADM01", "Setor:", "Financeiro",
-          "Serviço", "Tipo Cobrança ", "TOTAL DO SETOR:", "33,00000000", "TOTAL DA SEDE:", "51,00000000",
+          "Serviço", "Tipo Cobrança ", "TOTAL DO SETOR:", "33,00", "TOTAL DA SEDE:", "51,00",
           "Ass. Resp. Setor: __________________________________", "RESUMO DO CLIENTE", "0,08000000"})
         EXPECT_TRUE(t.contains(u8(esperado))) << esperado;
     EXPECT_EQ(t.count(u8("Ass. Resp. Setor: __________________________________")), 2);
@@ -234,10 +232,11 @@ TEST_F(Relatorios, ProductionSummaryQuantitiesKeepTheirServicesDecimals) {
     const QStringList t = r.prepara().allTexts();
     const int horas = t.indexOf(QString::fromUtf8("Horas Técnicas"));
     ASSERT_GE(horas, 0);
-    EXPECT_EQ(t.mid(horas + 1, 2), QStringList({"2,25", "180,00"}));
+    // Each row with its charge type and unit price, so that normal and excess rows tell apart.
+    EXPECT_EQ(t.mid(horas + 1, 4), QStringList({"Normal", "2,25", "80,00000000", "180,00"}));
     const int copias = t.indexOf(QString::fromUtf8("Cópias P&B"));
     ASSERT_GE(copias, 0);
-    EXPECT_EQ(t.value(copias + 1), QStringLiteral("500")); // whole units as before
+    EXPECT_EQ(t.value(copias + 2), QStringLiteral("500")); // whole units as before
 }
 
 TEST_F(Relatorios, FixedValueContractsWithAndWithoutSoftwareRental) {
@@ -263,15 +262,33 @@ TEST_F(Relatorios, FixedValueContractsWithAndWithoutSoftwareRental) {
     ASSERT_EQ(m.pageCount(), 3); // one page per customer and competence
     const QStringList p1 = m.texts(0);
     for (const char* esperado :
-         {"Aurora", "03/2016", "Demostrativo de Leitura de Contadores ",
+         {"Aurora", "03/2016", "Demonstrativo de Leitura de Contadores ",
           "Equipamentos - Contrato de Manutenção", "Valor da Locação do Software de Contabilização", "150,00",
-          "SUB.TOTAL", "450,00", "TOTAL GERAL", "615,00", "16.000", "Commerce Trevant"})
+          "SUB.TOTAL", "450,00", "TOTAL GERAL", "615,00", "16.000"})
         EXPECT_TRUE(p1.contains(u8(esperado))) << esperado;
+    EXPECT_FALSE(m.allTexts().join(u'|').contains(QStringLiteral("Commerce Trevant")));
     EXPECT_FALSE(p1.contains(QStringLiteral("SOFTWARE")));
     EXPECT_TRUE(m.texts(1).contains(QStringLiteral("Boa Vista")));
     EXPECT_FALSE(m.texts(2).contains(u8("Valor da Locação do Software de Contabilização")));
     // The missing logos' folder is made.
     EXPECT_TRUE(QFileInfo(QDir(QDir::tempPath()).filePath(QStringLiteral("Imagens"))).isDir());
+
+    // A machine counted by its analogue counter shows that counter, not the empty digital one.
+    for (const char* sql : {"update CAD_EQUIP set ID_MOD_CONTRATO = 3 where ID_EQUIP = 3",
+                            "update MOV_EQUIP_LEITURA set NO_ANTER_DIGITAL = null, NO_CONTA_DIGITAL = null, "
+                            "NO_ANTER_ANALOGICO = 700, NO_CONTA_ANALOGICO = 4931, QT_CONSIDERADA = 4231 "
+                            "where ID_EQUIP_LEITURA = 3"}) {
+        Statement st(tr, QString::fromUtf8(sql));
+        st.execute();
+    }
+    TfrmRelatorioContratoFixo analogico(tr, QDir::tempPath());
+    ASSERT_EQ(analogico.preenche({QDate(2016, 3, 1), QDate(2016, 3, 1), 1, 11}), 2);
+    const QStringList t = analogico.prepara().allTexts();
+    const int i = t.indexOf(QStringLiteral("EQ0003"));
+    ASSERT_GE(i, 0);
+    for (const char* esperado : {"700", "4.931", "4.231"})
+        EXPECT_TRUE(t.mid(i, 12).contains(QString::fromUtf8(esperado)))
+            << esperado << t.mid(i, 12).join('|').toStdString();
 }
 
 TEST_F(Relatorios, CommercialListsFilterAndCount) {
@@ -349,7 +366,7 @@ TEST_F(Relatorios, EveryReportAsPdf) {
         r.lbNomeCliente->text = QStringLiteral("Aurora");
         r.lbPeriodo->text = u8("21/01/2019 até 20/02/2019");
         escreve(QStringLiteral("servicos_ao_cliente"), r.prepara(),
-                {u8("Serviços Prestados ao Cliente"), u8("TOTAL DO CLIENTE:"), QStringLiteral("84,00000000"),
+                {u8("Serviços Prestados ao Cliente"), u8("TOTAL DO CLIENTE:"), QStringLiteral("84,00"),
                  u8("Velmora Serviços de Impressão Ltda")});
     }
     {

@@ -18,7 +18,7 @@ TfrmCancelamentoFaturamento::TfrmCancelamentoFaturamento(TfrmMenuPrincipal& prin
     meMesAno->setMaximumWidth(90);
     adicionaParametro(QStringLiteral("Mês/ano"), meMesAno);
 
-    // The competence's calendar month, for information only.
+    // The competence's period for the chosen customer, for information only.
     deInicial = new QDateEdit(pnlParametros);
     deInicial->setObjectName(QStringLiteral("deInicial"));
     deFinal = new QDateEdit(pnlParametros);
@@ -56,15 +56,24 @@ bool TfrmCancelamentoFaturamento::ValidaMesAno() {
 
 void TfrmCancelamentoFaturamento::meMesAnoExit() {
     const bool vazio = meMesAno->text().remove(u'/').trimmed().isEmpty();
-    if (vazio || !ValidaMesAno()) {
+    if (!vazio)
+        ValidaMesAno();
+    atualizaPeriodo();
+}
+
+// The dates show the competence's period for the chosen customer; for all customers it depends on
+// each one's closing day, and they stay empty.
+Competencia TfrmCancelamentoFaturamento::competenciaEscolhida(int diaFecha) const {
+    const Competencia c = Competencia::deTexto(meMesAno->text());
+    if (c.valida() && clienteEscolhido() != 0) {
+        const Periodo p = periodoDaCompetencia(c, diaFecha);
+        deInicial->setDate(p.inicial);
+        deFinal->setDate(p.final);
+    } else {
         deInicial->setDate(deInicial->minimumDate());
         deFinal->setDate(deFinal->minimumDate());
-        return;
     }
-    const Competencia c = Competencia::deTexto(meMesAno->text());
-    const QDate primeiro(c.ano, c.mes, 1);
-    deInicial->setDate(primeiro);
-    deFinal->setDate(QDate(c.ano, c.mes, primeiro.daysInMonth()));
+    return c;
 }
 
 void TfrmCancelamentoFaturamento::btnConfirmarClick() {

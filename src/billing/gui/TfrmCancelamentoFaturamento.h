@@ -20,4 +20,8 @@ public:
     bool ValidaMesAno();
     void meMesAnoExit();
     void btnConfirmarClick();
+
+protected:
+    Competencia competenciaEscolhida(int diaFecha) const override;
+    bool competenciaDigitada() const override { return true; }
 };

@@ -1,5 +1,6 @@
 #include "billing/gui/TfrmFaturamentoServicos.h"
 
+#include "billing/Competencia.h"
 #include "billing/FaturamentoServicos.h"
 
 #include <QDateEdit>
@@ -17,9 +18,18 @@ void TfrmFaturamentoServicos::FormShow() {
     deFinal->setDate(QDate::currentDate());
 }
 
+Competencia TfrmFaturamentoServicos::competenciaEscolhida(int diaFecha) const {
+    return deFinal->date().isValid() ? competenciaDoFaturamento(deFinal->date(), diaFecha) : Competencia{};
+}
+
 void TfrmFaturamentoServicos::btnConfirmarClick() {
     const ParametrosFaturamento parametros{deFinal->date(), clienteEscolhido()};
-    confirmaEExecuta(
-        QStringLiteral("Confirma o faturamento dos serviços ?"),
-        [&](Connection& c, SaidaProcesso saida) { return FaturamentoServicos(c, parametros, saida); });
+    // One customer: the question names the competence that will be billed.
+    QString pergunta = QStringLiteral("Confirma o faturamento dos serviços ?");
+    if (parametros.idPessoa != 0 && parametros.dataFaturamento.isValid())
+        pergunta += QStringLiteral("\n\n") +
+                    textoPeriodoCompetencia(competenciaEscolhida(diaFechaEscolhido()), diaFechaEscolhido());
+    confirmaEExecuta(pergunta, [&](Connection& c, SaidaProcesso saida) {
+        return FaturamentoServicos(c, parametros, saida);
+    });
 }

@@ -1,5 +1,6 @@
 #include "billing/gui/TfrmFechamentoRequisicoes.h"
 
+#include "billing/Competencia.h"
 #include "billing/FechamentoRequisicoes.h"
 
 #include <QDateEdit>
@@ -15,6 +16,11 @@ TfrmFechamentoRequisicoes::TfrmFechamentoRequisicoes(TfrmMenuPrincipal& principa
 void TfrmFechamentoRequisicoes::FormShow() {
     TfrmProcessoMensal::FormShow();
     deFinal->setDate(QDate::currentDate());
+}
+
+// The competence of the last day closed: the one whose period the closing reaches.
+Competencia TfrmFechamentoRequisicoes::competenciaEscolhida(int diaFecha) const {
+    return deFinal->date().isValid() ? competenciaDaData(deFinal->date(), diaFecha) : Competencia{};
 }
 
 void TfrmFechamentoRequisicoes::btnConfirmarClick() {

@@ -16,4 +16,5 @@ public:
 
 protected:
     void FormShow() override;
+    Competencia competenciaEscolhida(int diaFecha) const override;
 };

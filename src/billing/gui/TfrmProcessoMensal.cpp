@@ -1,5 +1,6 @@
 #include "billing/gui/TfrmProcessoMensal.h"
 
+#include "billing/Competencia.h"
 #include "db/Statement.h"
 #include "dialogs/Dialogs.h"
 #include "framework/gui/BarraProgresso.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,6 +62,10 @@ TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QStri
     // The forms' own rows go above these two.
     m_parametros->addRow(QStringLiteral("Código do Cliente"), dblcCodigo);
     m_parametros->addRow(QStringLiteral("Nome do Cliente"), dblcNome);
+    lbPeriodo = new QLabel(pnlParametros);
+    lbPeriodo->setObjectName(QStringLiteral("lbPeriodo"));
+    lbPeriodo->setWordWrap(true);
+    m_parametros->addRow(QString(), lbPeriodo);
     layout->addStretch();
     ProgressBar1 = new QProgressBar(pnlParametros);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -68,12 +74,35 @@ TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QStri
 
     connect(dblcCodigo, &QComboBox::currentIndexChanged, this, &TfrmProcessoMensal::dblcCodigoChange);
     connect(dblcNome, &QComboBox::currentIndexChanged, this, &TfrmProcessoMensal::dblcNomeChange);
-    resize(460, 250);
+    resize(480, 270);
+}
+
+Competencia TfrmProcessoMensal::competenciaEscolhida(int) const {
+    return {};
+}
+
+int TfrmProcessoMensal::diaFechaEscolhido() const {
+    return m_diasFecha.value(clienteEscolhido(), 0);
+}
+
+void TfrmProcessoMensal::atualizaPeriodo() {
+    const int cliente = clienteEscolhido();
+    const int dia = diaFechaEscolhido();
+    const Competencia c = competenciaEscolhida(cliente == 0 ? 30 : dia);
+    if (!c.valida())
+        lbPeriodo->clear();
+    else if (cliente == 0 && !competenciaDigitada())
+        lbPeriodo->setText(QStringLiteral("Competência conforme o dia de fechamento de cada cliente"));
+    else if (cliente == 0)
+        lbPeriodo->setText(textoPeriodoTodos(c, c));
+    else
+        lbPeriodo->setText(textoPeriodoCompetencia(c, dia));
 }
 
 QDateEdit* TfrmProcessoMensal::adicionaData(const QString& nome, const QString& rotulo) {
     auto* edit = new QDateEdit(pnlParametros);
     edit->setObjectName(nome);
+    connect(edit, &QDateEdit::dateChanged, this, &TfrmProcessoMensal::atualizaPeriodo);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     adicionaParametro(rotulo, edit);
@@ -102,11 +131,13 @@ void TfrmProcessoMensal::carregaClientes() {
     dblcNome->addItem(Todos, 0);
     QList<std::pair<QString, int>> porCodigo;
     Statement st(principal().IBTransaction,
-                 QStringLiteral("select id_pessoa, cd_pessoa, nm_pesquisa from cad_pessoa "
+                 QStringLiteral("select id_pessoa, cd_pessoa, nm_pesquisa, no_dia_fecha from cad_pessoa "
                                 "where ct_cliente = 'S' order by nm_pesquisa"));
     st.execute();
+    m_diasFecha.clear();
     while (st.fetch()) {
         const int id = int(st.asInt64(0));
+        m_diasFecha.insert(id, st.isNull(3) ? 0 : int(st.asInt64(3)));
         dblcNome->addItem(st.asString(2), id);
         porCodigo.append({st.asString(1), id});
     }
@@ -114,6 +145,7 @@ void TfrmProcessoMensal::carregaClientes() {
     for (const auto& [codigo, id] : porCodigo)
         dblcCodigo->addItem(codigo, id);
     m_sincronizando = false;
+    atualizaPeriodo();
 }
 
 int TfrmProcessoMensal::clienteEscolhido() const {
@@ -126,6 +158,7 @@ void TfrmProcessoMensal::dblcCodigoChange() {
     m_sincronizando = true;
     posiciona(dblcNome, dblcCodigo->currentData().toInt());
     m_sincronizando = false;
+    atualizaPeriodo();
 }
 
 void TfrmProcessoMensal::dblcNomeChange() {
@@ -134,6 +167,7 @@ void TfrmProcessoMensal::dblcNomeChange() {
     m_sincronizando = true;
     posiciona(dblcCodigo, dblcNome->currentData().toInt());
     m_sincronizando = false;
+    atualizaPeriodo();
 }
 
 bool TfrmProcessoMensal::confirmaEExecuta(

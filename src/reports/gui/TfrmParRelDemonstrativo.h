@@ -1,10 +1,13 @@
 #pragma once
 
 #include "framework/gui/TfrmParametroRelatorio.h"
+#include "reports/GeracaoDemonstrativo.h"
 #include "shell/gui/WithMainWindow.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -31,6 +34,11 @@ public:
     QComboBox* RxDBLookupCombo4;
     QCheckBox* ckbGerarNFSe;
     QCheckBox* ckbEnviarEmail;
+    // Every customer of the firm and service, in e-mail mode, in one run.
+    QCheckBox* ckbTodosClientes;
+    // The competences and days the months select, for the chosen customer.
+    QLabel* lbPeriodo;
+    QProgressBar* ProgressBar1;
     // Where the PDF and Email folders go; the program's output folder.
     QString pastaSaida;
 
@@ -44,8 +52,14 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
 
 private:
+    void ckbTodosClientesClick();
+    void atualizaPeriodo();
+    void lembra() const;
+    void geraTodos(const PedidoDemonstrativo& pedido);
+    void carregaServicos();
     void carregaListas();
     void carregaCliente();
     // Computes one period day from its month field; false when the month is not a month.
@@ -56,6 +70,7 @@ private:
     int diaFecha() const;
 
     bool m_sincronizando = false;
+    bool m_acabouDeMostrar = false;
     int m_diaFecha = 0;
 };
 

@@ -24,19 +24,7 @@
 
 namespace {
 
-// Messages are gathered into the summary rather than shown one by one.
-class Silencio : public Dialogs {
-public:
-    Answer show(const QString&, const QString&, Icon, Buttons buttons, Answer defaultButton) override {
-        return effectiveDefault(buttons, defaultButton);
-    }
-};
-
-struct Cliente {
-    int id = 0;
-    QString codigo;
-    int idServicoCli = 0;
-};
+using Cliente = ClienteDemonstrativo;
 
 QString mes(const AdminArgs& args, const QString& option) {
     const QString text = args.value(option).trimmed();
@@ -70,35 +58,6 @@ int servicoDoCliente(Transaction& tr, int idCliente, const QString& servico) {
     return primeiro.value_or(0);
 }
 
-// Every customer with readings of the firm and service between the widest bounds of the months;
-// each one's own period is applied by the statement itself.
-QList<Cliente> clientesComLeituras(Transaction& tr, int idEmpresa, const QString& servico, const QString& de,
-                                   const QString& ate) {
-    const QDate ini =
-        QDate::fromString(QStringLiteral("01/") + de, QStringLiteral("dd/MM/yyyy")).addMonths(-1);
-    const QDate fimMes = QDate::fromString(QStringLiteral("01/") + ate, QStringLiteral("dd/MM/yyyy"));
-    const QDate fim(fimMes.year(), fimMes.month(), fimMes.daysInMonth());
-    Statement st(
-        tr, QStringLiteral(
-                "select pe.id_pessoa, pe.cd_pessoa, sc.id_servico_cli from cad_pessoa pe "
-                "inner join cad_servico_cli sc on (sc.id_cliente = pe.id_pessoa and sc.cd_servico = :s) "
-                "where exists (select 1 from mov_equip_leitura leit "
-                "inner join cad_equip equip on (equip.id_equip = leit.id_equip) "
-                "where leit.id_cliente = pe.id_pessoa and leit.id_servico_cli = sc.id_servico_cli "
-                "and leit.dt_leitura >= :ini and leit.dt_leitura <= :fim and equip.id_nossa_empresa = :e) "
-                "order by pe.cd_pessoa"));
-    st.setParam(QStringLiteral("s"), servico.trimmed());
-    st.setParam(QStringLiteral("ini"), ini);
-    st.setParam(QStringLiteral("fim"), fim);
-    st.setParam(QStringLiteral("e"), idEmpresa);
-    st.execute();
-    QList<Cliente> l;
-    while (st.fetch())
-        l.append(
-            {static_cast<int>(st.asInt64(0)), st.asString(1).trimmed(), static_cast<int>(st.asInt64(2))});
-    return l;
-}
-
 // "001 (Velmora Matriz), 002 (...)": the firms of the register, for a code that named none.
 QString empresas(Transaction& tr) {
     Statement st(tr, QStringLiteral("select cd_pessoa, nm_pessoa from cad_pessoa where ct_empresa = 'S' "
@@ -130,7 +89,6 @@ int statement(const AdminArgs& args) {
     connection.open();
     int idEmpresa = 0;
     QList<Cliente> clientes;
-    QStringList recusas;
     {
         Transaction tr(connection, {"read", "read_committed", "rec_version", "nowait"});
         tr.start();
@@ -159,7 +117,7 @@ int statement(const AdminArgs& args) {
                                   "das nossas empresas: %2")
                     .arg(args.value(QStringLiteral("firm")), empresas(tr)));
         if (codigos.isEmpty()) {
-            clientes = clientesComLeituras(tr, idEmpresa, servico, de, ate);
+            clientes = clientesDoDemonstrativo(tr, idEmpresa, servico, de, ate);
         } else {
             for (const QString& c : codigos) {
                 const int id = pessoa(tr, c, "");
@@ -171,8 +129,8 @@ int statement(const AdminArgs& args) {
         tr.commit();
     }
 
-    Silencio dialogs;
     PedidoDemonstrativo pedido;
+    pedido.parametros = {idEmpresa, 0, 0, de, ate};
     pedido.gerarNotas = args.isSet(QStringLiteral("invoices"));
     pedido.saida = email ? SaidaDemonstrativo::Email : SaidaDemonstrativo::Pdf;
     pedido.arquivoPdf = args.value(QStringLiteral("pdf"));
@@ -184,52 +142,22 @@ int statement(const AdminArgs& args) {
     // For the tests only: the run stops dead once the invoices are written, as a power cut would.
     if (qEnvironmentVariable("VELMORA_TESTE_PARADA") == QLatin1String("notas"))
         pedido.aposNotas = [] { std::_Exit(137); };
-    int escritos = 0, notas = 0, existentes = 0;
-    // Statements prepared once for the whole run.
-    GeradorDemonstrativos gerador(connection);
-    for (int i = 0; i < clientes.size(); ++i) {
-        const Cliente& c = clientes[i];
-        args.err() << QStringLiteral("[%1/%2] %3\n").arg(i + 1).arg(clientes.size()).arg(c.codigo);
-        args.err().flush();
-        pedido.parametros = {idEmpresa, c.id, c.idServicoCli, de, ate};
-        ResultadoDemonstrativo r;
-        if (c.idServicoCli == 0) {
-            recusas << c.codigo + QString::fromUtf8(": o serviço %1 não está na tabela de preços do cliente.")
-                                      .arg(servico);
-            continue;
-        }
-        try {
-            r = gerador.produz(dialogs, pedido);
-        } catch (const VelmoraError& e) {
-            r.mensagem = e.message();
-        } catch (const DatabaseError& e) {
-            r.mensagem = e.message();
-        }
-        notas += r.notas;
-        existentes += static_cast<int>(r.notasExistentes.size());
-        // Customers found by their readings but with none in their own period are nobody's concern.
-        if (codigos.isEmpty() && r.semLeituras)
-            continue;
-        if (r.ok) {
-            ++escritos;
-            args.out() << c.codigo << ": " << QDir::toNativeSeparators(r.pdf);
-            if (!r.cfe.isEmpty())
-                args.out() << " + " << QDir::toNativeSeparators(r.cfe);
-            args.out() << '\n';
-        } else {
-            recusas << c.codigo + QStringLiteral(": ") + r.mensagem;
-        }
+    const LoteDemonstrativos lote =
+        produzDemonstrativos(connection, pedido, clientes, servico, codigos.isEmpty(), nullptr,
+                             [&args](int i, int n, const QString& codigo) {
+                                 args.err() << QStringLiteral("[%1/%2] %3\n").arg(i + 1).arg(n).arg(codigo);
+                                 args.err().flush();
+                             });
+    for (const LoteDemonstrativos::Item& g : lote.gravados) {
+        args.out() << g.codigo << ": " << QDir::toNativeSeparators(g.resultado.pdf);
+        if (!g.resultado.cfe.isEmpty())
+            args.out() << " + " << QDir::toNativeSeparators(g.resultado.cfe);
+        args.out() << '\n';
     }
-    args.out() << QString::fromUtf8(
-                      "%1 demonstrativo(s) gravado(s), %2 recusado(s), %3 nota(s) fiscal(is) gerada(s).\n")
-                      .arg(escritos)
-                      .arg(recusas.size())
-                      .arg(notas);
-    if (existentes > 0)
-        args.out() << QString::fromUtf8(
-                          "%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
-                          "gerada(s) novamente.\n")
-                          .arg(existentes);
+    for (const QString& d : lote.divergencias)
+        args.out() << QString::fromUtf8("  aviso: ") << d << '\n';
+    const QStringList& recusas = lote.recusas;
+    args.out() << lote.resumo() << '\n';
     for (const QString& r : recusas)
         args.out() << "  " << r << '\n';
     args.out().flush();
