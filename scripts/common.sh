@@ -3,7 +3,8 @@
 
 VELMORA_PACKAGES=(g++ cmake ninja-build libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
     qt6-base-dev libsimpleini-dev libxlsxwriter-dev libsodium-dev libgtest-dev libgmock-dev
-    libbenchmark-dev poppler-utils xvfb xauth unzip dpkg-dev file desktop-file-utils fonts-liberation2)
+    libbenchmark-dev poppler-utils xvfb xauth unzip dpkg-dev file desktop-file-utils fonts-liberation2
+    snmpsim libsnmp-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

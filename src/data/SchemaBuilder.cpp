@@ -1,4 +1,5 @@
 #include "SchemaBuilder.h"
+#include "UpgradeColeta.h"
 
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
@@ -99,6 +100,7 @@ QStringList upgradeSchema(Connection& connection, QStringList* refused) {
                 *refused << e.message();
         }
     }
+    upgradeColeta(connection, refused);
     return created;
 }
 

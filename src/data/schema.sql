@@ -285,7 +285,11 @@ CREATE TABLE CAD_EQUIP (
     VL_ACIMA_CM NUMERIC(18,8),
     VL_FIXO_MES NUMERIC(18,2),
     DT_ATIVACAO DATE,
-    DT_DESATIVACAO DATE
+    DT_DESATIVACAO DATE,
+    -- Where the machine answers SNMP (host or address, optionally :port) and the collection
+    -- profile that says what to read (empty: padrao).
+    DS_ENDERECO_REDE VARCHAR(100),
+    NM_PERFIL_COLETA VARCHAR(30)
 );
 
 CREATE TABLE CAD_PESSOA_EQUIP_INST (
@@ -452,14 +456,14 @@ CREATE TABLE MOV_EQUIP_LEITURA (
     ID_CLIENTE INTEGER,
     ID_END_PESSOA INTEGER,
     ID_SETOR_PESSOA INTEGER,
-    NO_ANTER_DIGITAL INTEGER,
-    NO_CONTA_DIGITAL INTEGER,
-    QT_DIGITAL INTEGER,
-    NO_ANTER_ANALOGICO INTEGER,
-    NO_CONTA_ANALOGICO INTEGER,
-    QT_ANALOGICO INTEGER,
+    NO_ANTER_DIGITAL BIGINT,
+    NO_CONTA_DIGITAL BIGINT,
+    QT_DIGITAL BIGINT,
+    NO_ANTER_ANALOGICO BIGINT,
+    NO_CONTA_ANALOGICO BIGINT,
+    QT_ANALOGICO BIGINT,
     DT_LEITURA_ANTERIOR DATE,
-    QT_CONSIDERADA INTEGER,
+    QT_CONSIDERADA BIGINT,
     ID_REQUISICAO INTEGER,
     ID_SERVICO_CLI INTEGER,
     NO_MES_FEC INTEGER,
@@ -470,7 +474,35 @@ CREATE TABLE MOV_EQUIP_LEITURA (
     VL_ACIMA_CM NUMERIC(18,8),
     PC_DENTRO_CM NUMERIC(18,2),
     PC_ACIMA_CM NUMERIC(18,2),
-    VL_FIXO_MES NUMERIC(18,2)
+    VL_FIXO_MES NUMERIC(18,2),
+    -- Where the reading came from: D typed, I imported, C collected over the network, E estimated.
+    TP_ORIGEM CHAR(1)
+);
+
+-- Every attempt to read a machine's counter over the network, stored or not: L stored as a
+-- reading, S no answer, N serial differs, M counter lower than the latest reading, U unit refused,
+-- O OID missing, E other error.
+CREATE TABLE MOV_COLETA (
+    ID_COLETA INTEGER NOT NULL PRIMARY KEY,
+    ID_EQUIP INTEGER NOT NULL,
+    DT_HORA_COLETA TIMESTAMP NOT NULL,
+    TP_RESULTADO CHAR(1) NOT NULL,
+    NO_CONTADOR BIGINT,
+    DS_SERIE VARCHAR(60),
+    DS_MENSAGEM VARCHAR(200),
+    ID_EQUIP_LEITURA INTEGER
+);
+
+-- What a collection reads from a printer: the OIDs of the billing counter, of its unit (empty: not
+-- checked) and of the serial number. The access (community, user, keys) is not kept here: every
+-- workstation reads this table.
+CREATE TABLE TAB_PERFIL_COLETA (
+    ID_PERFIL_COLETA INTEGER NOT NULL PRIMARY KEY,
+    NM_PERFIL_COLETA VARCHAR(30) NOT NULL,
+    DS_PERFIL_COLETA VARCHAR(100),
+    DS_OID_CONTADOR VARCHAR(100) NOT NULL,
+    DS_OID_UNIDADE VARCHAR(100),
+    DS_OID_SERIE VARCHAR(100) NOT NULL
 );
 
 CREATE TABLE MOV_REQUISICAO (
@@ -719,6 +751,9 @@ ALTER TABLE MOV_EQUIP_LEITURA ADD FOREIGN KEY (ID_SETOR_PESSOA) REFERENCES CAD_S
 ALTER TABLE MOV_EQUIP_LEITURA ADD FOREIGN KEY (ID_REQUISICAO) REFERENCES MOV_REQUISICAO ON DELETE SET NULL;
 ALTER TABLE MOV_EQUIP_LEITURA ADD FOREIGN KEY (ID_SERVICO_CLI) REFERENCES CAD_SERVICO_CLI;
 
+ALTER TABLE MOV_COLETA ADD FOREIGN KEY (ID_EQUIP) REFERENCES CAD_EQUIP ON DELETE CASCADE;
+ALTER TABLE MOV_COLETA ADD FOREIGN KEY (ID_EQUIP_LEITURA) REFERENCES MOV_EQUIP_LEITURA ON DELETE SET NULL;
+
 ALTER TABLE MOV_REQUISICAO ADD FOREIGN KEY (ID_END_PESSOA) REFERENCES CAD_END_PESSOA;
 ALTER TABLE MOV_REQUISICAO ADD FOREIGN KEY (ID_SETOR_PESSOA) REFERENCES CAD_SETOR_PESSOA;
 ALTER TABLE MOV_REQUISICAO ADD FOREIGN KEY (ID_RESUMO_REQ) REFERENCES MOV_RESUMO_REQ ON DELETE SET NULL;
@@ -851,6 +886,10 @@ CREATE UNIQUE INDEX CODIGO_DO_SERVICO_UNQ1 ON CAD_SERVICO_CLI (ID_CLIENTE, CD_SE
 -- rows' period, the fixed-value contracts by reading date, the representatives' contacts by date.
 CREATE INDEX MOV_RESUMO_FAT_DT_INICIAL ON MOV_RESUMO_FAT (DT_INICIAL);
 CREATE INDEX MOV_EQUIP_LEITURA_DT_LEITURA ON MOV_EQUIP_LEITURA (DT_LEITURA);
+-- A machine's attempts, latest first (the collection screen and the machine list).
+CREATE DESCENDING INDEX MOV_COLETA_DESC ON MOV_COLETA (ID_COLETA);
+CREATE DESCENDING INDEX MOV_COLETA_EQUIP_DESC ON MOV_COLETA (ID_EQUIP, DT_HORA_COLETA);
+CREATE UNIQUE INDEX TAB_PERFIL_COLETA_NOME ON TAB_PERFIL_COLETA (NM_PERFIL_COLETA);
 CREATE INDEX MOV_CONTATO_DT_CONTATO ON MOV_CONTATO (DT_CONTATO);
 
 -- The orders and filters of the lists: the person lists are read by trade name, the roles narrow
@@ -895,6 +934,41 @@ INSERT INTO FIX_MOD_CONTRATO (ID_MOD_CONTRATO, NM_MOD_CONTRATO) VALUES (5, 'Manu
 INSERT INTO FIX_TP_COB (ID_TP_COB, NM_TP_COB) VALUES (1, 'Normal');
 INSERT INTO FIX_TP_COB (ID_TP_COB, NM_TP_COB) VALUES (2, 'Complementar');
 INSERT INTO FIX_TP_COB (ID_TP_COB, NM_TP_COB) VALUES (3, 'Excedente');
+
+-- Built-in collection profiles (negative keys: the system's own rows). padrao is the Printer-MIB's;
+-- the makers' ones read their own total counter where it differs from prtMarkerLifeCount. A
+-- maker's counter counts impressions by definition: no unit is read.
+-- padrao: prtMarkerLifeCount.1.1, prtMarkerCounterUnit.1.1 (7 impressions, 8 sheets),
+-- prtGeneralSerialNumber.1.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-1, 'padrao', 'Printer-MIB (prtMarkerLifeCount)',
+    '1.3.6.1.2.1.43.10.2.1.4.1.1', '1.3.6.1.2.1.43.10.2.1.3.1.1', '1.3.6.1.2.1.43.5.1.1.17.1');
+-- Ricoh: ricohEngCounterValue.1 ("Counter: Machine Total" of RICOH-PRIVATE-MIB's counter table),
+-- serial ricohEngSerialNumber.0.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-2, 'ricoh', 'Ricoh: contador total da máquina',
+    '1.3.6.1.4.1.367.3.2.1.2.19.5.1.9.1', NULL, '1.3.6.1.4.1.367.3.2.1.2.1.4.0');
+-- HP: total-engine-page-count of HP's LaserJet MIB; serial of the Printer-MIB.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-3, 'hp', 'HP: total-engine-page-count',
+    '1.3.6.1.4.1.11.2.3.9.4.2.1.4.1.2.5.0', NULL, '1.3.6.1.2.1.43.5.1.1.17.1');
+-- Canon: counter 101 "Total 1" of the CANON-MIB counter table; serial canServInfoSerialNumber.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-4, 'canon', 'Canon: contador 101 (Total 1)',
+    '1.3.6.1.4.1.1602.1.11.1.3.1.4.101', NULL, '1.3.6.1.4.1.1602.1.2.1.4.0');
+-- Kyocera: kcprtMarkerServiceCount.1.1 (total printed), serial kcprtSerialNumber.1.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-5, 'kyocera', 'Kyocera: total de páginas',
+    '1.3.6.1.4.1.1347.43.10.1.1.12.1.1', NULL, '1.3.6.1.4.1.1347.43.5.1.1.28.1');
+-- Konica Minolta (bizhub): total counter of the 18334 tree; serial of the Printer-MIB.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-6, 'konica', 'Konica Minolta: contador total',
+    '1.3.6.1.4.1.18334.1.1.1.5.7.2.1.1.0', NULL, '1.3.6.1.2.1.43.5.1.1.17.1');
+-- Xerox: xcmHrDevDetailValueInteger for total impressions (XEROX-HOST-RESOURCES-EXT-MIB);
+-- serial of the Printer-MIB.
+INSERT INTO TAB_PERFIL_COLETA (ID_PERFIL_COLETA, NM_PERFIL_COLETA, DS_PERFIL_COLETA, DS_OID_CONTADOR,
+    DS_OID_UNIDADE, DS_OID_SERIE) VALUES (-7, 'xerox', 'Xerox: total de impressões',
+    '1.3.6.1.4.1.253.8.53.13.2.1.6.1.20.1', NULL, '1.3.6.1.2.1.43.5.1.1.17.1');
 
 INSERT INTO TAB_PARAMETRO (ID_PARAMETRO, NM_EMPRESA, NM_SISTEMA, ST_USAR_ENTER, ST_CONFIRMA_SAIR,
     ATIVO_FINANCEIRO, ATIVO_CONTAS_CORRENTES, ATIVO_SERVICOS, ATIVO_COMERCIO, ATIVO_MONTAGEM,

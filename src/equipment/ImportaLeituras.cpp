@@ -194,6 +194,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
                 l.NO_CONTA_DIGITAL = numero(campo(c.digital), "digital");
                 l.NO_CONTA_ANALOGICO = numero(campo(c.analogico), "analogico");
                 l.QT_CONSIDERADA = numero(campo(c.considerada), "considerada");
+                l.TP_ORIGEM = QStringLiteral("I");
                 l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 regras.Grava(l, g);

@@ -23,7 +23,7 @@ const std::vector<Leitura::Coluna>& Leitura::colunas() {
         COLUNA(DT_LEITURA_ANTERIOR), COLUNA(QT_CONSIDERADA),     COLUNA(ID_REQUISICAO),
         COLUNA(ID_SERVICO_CLI),      COLUNA(NO_MES_FEC),         COLUNA(NO_ANO_FEC),
         COLUNA(VL_DENTRO_CM),        COLUNA(VL_ACIMA_CM),        COLUNA(PC_DENTRO_CM),
-        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),
+        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),        COLUNA(TP_ORIGEM),
     };
 #undef COLUNA
     return todas;
@@ -456,6 +456,8 @@ void LeituraRules::Grava(const Leitura& l, const Gravacao& g) {
         }
         for (const Leitura::Coluna& c : Leitura::colunas())
             linha->setParam(QLatin1String(c.nome), l.*c.membro);
+        if (l.TP_ORIGEM.isNull())
+            linha->setParam(QStringLiteral("TP_ORIGEM"), QStringLiteral("D"));
         d->executa(*linha);
         if (linha->rowsAffected() == 0)
             recusa(QString::fromUtf8("Este registro foi excluído por outro usuário."));
