@@ -36,8 +36,11 @@ void iniciaNetSnmp() {
         netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, pasta.constData());
         snmp_disable_log();
         init_snmp("velmora");
-        // init_snmp sets up its default log again; what goes wrong is said in the answers.
+        // init_snmp sets up its default log again, and without any handler the library falls back
+        // to the terminal: a handler that drops everything. What goes wrong is said in the answers.
         snmp_disable_log();
+        if (netsnmp_log_handler* nada = netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG))
+            netsnmp_enable_this_loghandler(nada);
     });
 }
 
