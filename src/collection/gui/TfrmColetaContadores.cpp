@@ -22,7 +22,7 @@ namespace {
 // The machine's latest attempt; its latest stored one.
 const char* const kSql =
     "select e.cd_equip, e.nm_marca, e.nm_modelo, e.ds_endereco_rede, e.nm_perfil_coleta, "
-    "u.dt_hora_coleta, u.tp_resultado, u.no_contador, u.ds_mensagem, "
+    "u.dt_hora_coleta, %1 as ds_resultado, u.no_contador, u.ds_mensagem, "
     "(select first 1 l.dt_hora_coleta from mov_coleta l where l.id_equip = e.id_equip and l.tp_resultado = 'L' "
     "order by l.id_equip desc, l.dt_hora_coleta desc) as dt_ultima_lida "
     "from cad_equip e left join mov_coleta u on u.id_coleta = (select first 1 c.id_coleta from mov_coleta c "
@@ -63,6 +63,7 @@ TfrmColetaContadores::TfrmColetaContadores(Transaction& transaction, QWidget* pa
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setAlternatingRowColors(true);
     grade->verticalHeader()->hide();
+    grade->setWordWrap(false);
     grade->horizontalHeader()->setStretchLastSection(true);
     const struct {
         const char* campo;
@@ -71,7 +72,7 @@ TfrmColetaContadores::TfrmColetaContadores(Transaction& transaction, QWidget* pa
         {"CD_EQUIP", "Código"},           {"NM_MARCA", "Marca"},
         {"NM_MODELO", "Modelo"},          {"DS_ENDERECO_REDE", "Endereço na Rede"},
         {"NM_PERFIL_COLETA", "Perfil"},   {"DT_HORA_COLETA", "Última Tentativa"},
-        {"TP_RESULTADO", "Resultado"},    {"NO_CONTADOR", "Contador Lido"},
+        {"DS_RESULTADO", "Resultado"},    {"NO_CONTADOR", "Contador Lido"},
         {"DS_MENSAGEM", "Mensagem"},      {"DT_ULTIMA_LIDA", "Última Coleta Lida"},
     };
     for (const auto& r : rotulos)
@@ -100,14 +101,19 @@ TfrmColetaContadores::TfrmColetaContadores(Transaction& transaction, QWidget* pa
         if (chkSemColeta->isChecked())
             Atualizar();
     });
-    resize(980, 520);
+    resize(1180, 560);
     Atualizar();
 }
 
 TfrmColetaContadores::~TfrmColetaContadores() = default;
 
 void TfrmColetaContadores::Atualizar() {
-    QString sql = QLatin1String(kSql);
+    // The result's caption, as the core names it.
+    QString caso = QStringLiteral("case u.tp_resultado");
+    for (char r : kResultados)
+        caso += QStringLiteral(" when '%1' then '%2'").arg(QChar(r), ColetaContadores::descricao(r));
+    caso += QStringLiteral(" end");
+    QString sql = QString::fromLatin1(kSql).arg(caso);
     const QString resultado = cbResultado->currentData().toString();
     if (!resultado.isEmpty())
         sql += QStringLiteral(" and u.tp_resultado = :resultado");
