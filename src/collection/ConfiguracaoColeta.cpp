@@ -70,6 +70,8 @@ bool ConfiguracaoColeta::carrega(const QString& arquivo, QString* erro) {
                          .arg(arquivo));
     m_ini = std::move(ini);
     m_perfis.clear();
+    m_embutidos.clear();
+    m_embutidosLidos = false;
     return true;
 }
 
@@ -78,20 +80,31 @@ PerfilColeta ConfiguracaoColeta::perfil(Transaction& transaction, const QString&
     if (auto it = m_perfis.constFind(nome); it != m_perfis.constEnd())
         return *it;
 
-    PerfilColeta p;
-    const auto embutido = [&](const QString& qual) {
+    // The built-in profiles, read once: a small table, and a pass asks for one per machine.
+    if (!m_embutidosLidos) {
         if (!transaction.inTransaction())
             transaction.start();
-        Statement st(transaction, QStringLiteral("select ds_oid_contador, ds_oid_unidade, ds_oid_serie from "
-                                                 "tab_perfil_coleta where lower(nm_perfil_coleta) = :nome"));
-        st.setParam(QStringLiteral("nome"), qual);
+        Statement st(transaction, QStringLiteral("select nm_perfil_coleta, ds_oid_contador, ds_oid_unidade, "
+                                                 "ds_oid_serie from tab_perfil_coleta"));
         st.execute();
-        if (!st.fetch())
+        while (st.fetch()) {
+            PerfilColeta e;
+            e.nome = st.asString(0).trimmed().toLower();
+            e.oidContador = st.asString(1).trimmed();
+            e.oidUnidade = st.asString(2).trimmed();
+            e.oidSerie = st.asString(3).trimmed();
+            m_embutidos.insert(e.nome, e);
+        }
+        m_embutidosLidos = true;
+    }
+    PerfilColeta p;
+    const auto embutido = [&](const QString& qual) {
+        const auto it = m_embutidos.constFind(qual);
+        if (it == m_embutidos.constEnd())
             return false;
-        p.oidContador = st.asString(0).trimmed();
-        p.oidUnidade = st.asString(1).trimmed();
-        p.oidSerie = st.asString(2).trimmed();
-        st.close();
+        p.oidContador = it->oidContador;
+        p.oidUnidade = it->oidUnidade;
+        p.oidSerie = it->oidSerie;
         return true;
     };
     const QString s = secao(nome);

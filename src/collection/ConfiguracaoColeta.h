@@ -38,4 +38,6 @@ public:
 private:
     std::unique_ptr<IniFile> m_ini;
     QHash<QString, PerfilColeta> m_perfis;
+    QHash<QString, PerfilColeta> m_embutidos; // the table's rows by lower-case name
+    bool m_embutidosLidos = false;
 };
