@@ -22,13 +22,14 @@ contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/lib/velmora/velmora ./usr/lib/velmora/velmora-admin ./usr/lib/velmora/AtualizaVersaoCliente \
     ./usr/lib/velmora/VelmoraAtualizador "./usr/bin/velmora -> ../lib/velmora/velmora" \
     "./usr/bin/velmora-admin -> ../lib/velmora/velmora-admin" ./usr/share/applications/velmora.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/velmora.svg ./usr/share/man/man1/velmora-admin.1.gz; do
+    ./usr/share/icons/hicolor/scalable/apps/velmora.svg ./usr/share/man/man1/velmora-admin.1.gz \
+    ./usr/lib/systemd/system/velmora-coleta.service ./usr/lib/systemd/system/velmora-coleta.timer; do
     grep -qF -- " $path" <<<"$contents" || fail "the package lacks $path"
 done
 
 # Linked libraries come from dpkg-shlibdeps; the engine and the platform plugins are named.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libfbclient2 libqt6widgets6 libsodium23 firebird3.0-server-core qt6-qpa-plugins; do
+for package in libfbclient2 libqt6widgets6 libsodium23 libsnmp40 firebird3.0-server-core qt6-qpa-plugins; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
