@@ -284,6 +284,15 @@ LeitorSnmp::LeitorSnmp(Opcoes opcoes) : m_opcoes(opcoes) {
 void LeitorSnmp::executa(const std::function<bool(Alvo&)>& proximo,
                          const std::function<void(const Resposta&)>& pronto) {
     std::list<Pedido> emVoo; // stable addresses: the callbacks hold them
+    // A caller's exception (the database refusing) leaves no session open behind it.
+    struct Fecha {
+        std::list<Pedido>& pedidos;
+        ~Fecha() {
+            for (Pedido& p : pedidos)
+                if (p.sessao)
+                    snmp_sess_close(p.sessao);
+        }
+    } fecha{emVoo};
     bool haMais = true;
     const auto encerra = [&](std::list<Pedido>::iterator it) {
         if (it->sessao) {
