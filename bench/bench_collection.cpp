@@ -105,9 +105,10 @@ struct Agente {
     }
 };
 
+// Made by main, so that the simulator is stopped and its folder removed while Qt is still up.
+Agente* g_agente = nullptr;
 Agente& agente() {
-    static Agente a;
-    return a;
+    return *g_agente;
 }
 
 struct Base {
@@ -165,9 +166,13 @@ struct Base {
     }
 };
 
+std::map<int, std::unique_ptr<Base>>& bases() {
+    static std::map<int, std::unique_ptr<Base>> todas;
+    return todas;
+}
+
 Base& base(int n) {
-    static std::map<int, std::unique_ptr<Base>> bases;
-    auto& b = bases[n];
+    auto& b = bases()[n];
     if (!b)
         b = std::make_unique<Base>(n);
     return *b;
@@ -258,7 +263,10 @@ void BM_ColetaContadores(benchmark::State& state) {
         state.SkipWithError(qPrintable(erro));
         return;
     }
+    // The first pass also fills the profile cache (one profile per simulated printer here) and
+    // the database's page cache: the growth of the later passes is the pass's own.
     long crescimento = 0;
+    bool primeira = true;
     for (auto _ : state) {
         b.data = b.data.addDays(1);
         ColetaContadores::Opcoes o;
@@ -268,7 +276,9 @@ void BM_ColetaContadores(benchmark::State& state) {
         QTextStream out(&saida);
         const long antes = residente();
         const ColetaContadores::Totais t = ColetaContadores::coleta(*b.db.conn, configuracao, o, out);
-        crescimento = std::max(crescimento, residente() - antes);
+        if (!primeira)
+            crescimento = std::max(crescimento, residente() - antes);
+        primeira = false;
         if (t.coletadas != n)
             state.SkipWithError(qPrintable(saida.right(300)));
     }
@@ -279,12 +289,17 @@ void BM_ColetaContadores(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GetAssincrono_Floor)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_ColetaContadores)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ColetaContadores)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        Agente a;
+        g_agente = &a;
+        benchmark::RunSpecifiedBenchmarks();
+        bases().clear();
+    }
     benchmark::Shutdown();
     return 0;
 }
