@@ -272,15 +272,17 @@ void BM_ColetaContadores(benchmark::State& state) {
         ColetaContadores::Opcoes o;
         o.data = b.data;
         o.paralelos = Paralelos;
-        QString saida;
-        QTextStream out(&saida);
+        // The lines go where a terminal's would: not kept in memory.
+        QFile nada(QProcess::nullDevice());
+        nada.open(QIODevice::WriteOnly);
+        QTextStream out(&nada);
         const long antes = residente();
         const ColetaContadores::Totais t = ColetaContadores::coleta(*b.db.conn, configuracao, o, out);
         if (!primeira)
             crescimento = std::max(crescimento, residente() - antes);
         primeira = false;
         if (t.coletadas != n)
-            state.SkipWithError(qPrintable(saida.right(300)));
+            state.SkipWithError(qPrintable(QStringLiteral("%1 coletadas, %2 com problema").arg(t.coletadas).arg(t.problemas)));
     }
     state.counters["leituras_por_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["rss_cresce_kB"] = static_cast<double>(crescimento);

@@ -1,6 +1,9 @@
+#include "billing/FaturamentoServicos.h"
+#include "billing/FechamentoRequisicoes.h"
 #include "collection/ColetaContadores.h"
 #include "collection/ConfiguracaoColeta.h"
 #include "data/SqlHelpers.h"
+#include "dialogs/ScriptedDialogs.h"
 #include "support/ClientesTeste.h"
 #include "support/TestDatabase.h"
 
@@ -186,6 +189,23 @@ TEST_F(Coleta, EachMachineIsStoredOrRecordedWithItsReason) {
     EXPECT_EQ(totais.jaLidas, 3);
     EXPECT_EQ(valor("select count(*) from mov_equip_leitura where tp_origem = 'C'").toLongLong(), 3);
     EXPECT_EQ(valor("select count(*) from mov_coleta where tp_resultado = 'L'").toLongLong(), 3);
+}
+
+TEST_F(Coleta, CollectedReadingsAreClosedAndBilledLikeTypedOnes) {
+    coleta(false, {QStringLiteral("EQ01"), QStringLiteral("EQ06")});
+    ASSERT_EQ(totais.coletadas, 2);
+    ScriptedDialogs dialogos;
+    const Dialogs::Scope escopo(dialogos);
+    const ResultadoProcesso fechamento =
+        FechamentoRequisicoes(db.connection(), {kHoje, 0}, SaidaProcesso{dialogos});
+    ASSERT_EQ(fechamento.situacao, ResultadoProcesso::Concluido) << fechamento.detalhe.toStdString();
+    const ResultadoProcesso faturamento =
+        // Billed the next month, as the office bills a month's competence.
+        FaturamentoServicos(db.connection(), {kHoje.addMonths(1), 1}, SaidaProcesso{dialogos});
+    ASSERT_EQ(faturamento.situacao, ResultadoProcesso::Concluido) << faturamento.detalhe.toStdString();
+    // What was printed since the last reading is billed; the baseline bills nothing.
+    EXPECT_EQ(valor("select cast(sum(qt_servico) as varchar(20)) from mov_resumo_fat where id_pessoa = 1").toString(),
+              "334.00");
 }
 
 TEST_F(Coleta, DryRunReadsAndStoresNothing) {
