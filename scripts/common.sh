@@ -3,7 +3,8 @@
 
 VELMORA_PACKAGES=(g++ cmake ninja-build libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
     qt6-base-dev libsimpleini-dev libxlsxwriter-dev libsodium-dev libgtest-dev libgmock-dev
-    libbenchmark-dev poppler-utils xvfb xauth unzip dpkg-dev file desktop-file-utils fonts-liberation2)
+    libbenchmark-dev poppler-utils xvfb xauth unzip dpkg-dev file desktop-file-utils fonts-liberation2
+    snmpsim libsnmp-dev)
 # The package test checks the Debian package with lintian.
 VELMORA_PACKAGES+=(lintian)
 
@@ -116,4 +117,57 @@ stop_test_server() {
         FB_TEST_PID=
     fi
     if [ -n "${FB_TEST_DIR:-}" ]; then rm -rf "$FB_TEST_DIR"; fi
+}
+
+# Starts Debian's SNMP agent simulator (snmpsim) on a free loopback UDP port, answering from a
+# data folder of NAME.snmprec files (community NAME, or SNMPv3 context NAME with the user below).
+# The files of tests/collection/snmprec are copied in first: snmpsim reads the folder at start.
+# Exports VELMORA_TEST_SNMP (127.0.0.1:port), VELMORA_TEST_SNMP_DIR and the SNMPv3 user and keys.
+start_test_snmp() {
+    local cmd
+    cmd=$(command -v snmpsimd || command -v snmpsim-command-responder) || {
+        echo "snmpsim is not installed"
+        return 1
+    }
+    SNMP_TEST_DIR=$(mktemp -d /tmp/velmora-snmpsim.XXXXXX)
+    mkdir -p "$SNMP_TEST_DIR/data" "$SNMP_TEST_DIR/cache"
+    cp tests/collection/snmprec/*.snmprec "$SNMP_TEST_DIR/data/" 2>/dev/null || true
+    local port user=() i
+    port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    # As root snmpsim drops to an unprivileged user, who must read the data and write the cache.
+    if [ "$(id -u)" -eq 0 ]; then
+        user=(--process-user=nobody --process-group=nogroup)
+        chmod 755 "$SNMP_TEST_DIR" "$SNMP_TEST_DIR/data"
+        chmod 644 "$SNMP_TEST_DIR"/data/* 2>/dev/null || true
+        chmod 777 "$SNMP_TEST_DIR/cache"
+    fi
+    export VELMORA_TEST_SNMP_V3_USER=velmora
+    export VELMORA_TEST_SNMP_V3_AUTH="teste-aut-$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')"
+    export VELMORA_TEST_SNMP_V3_PRIV="teste-priv-$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')"
+    "$cmd" --data-dir="$SNMP_TEST_DIR/data" --cache-dir="$SNMP_TEST_DIR/cache" \
+        --agent-udpv4-endpoint="127.0.0.1:$port" "${user[@]}" \
+        --v3-user="$VELMORA_TEST_SNMP_V3_USER" --v3-auth-key="$VELMORA_TEST_SNMP_V3_AUTH" --v3-auth-proto=SHA \
+        --v3-priv-key="$VELMORA_TEST_SNMP_V3_PRIV" --v3-priv-proto=AES \
+        --logging-method=file:"$SNMP_TEST_DIR/snmpsim.log" >"$SNMP_TEST_DIR/out.log" 2>&1 &
+    SNMP_TEST_PID=$!
+    for i in $(seq 1 150); do
+        if grep -q "Listening at" "$SNMP_TEST_DIR/snmpsim.log" 2>/dev/null; then break; fi
+        if ! kill -0 "$SNMP_TEST_PID" 2>/dev/null; then
+            cat "$SNMP_TEST_DIR/out.log" "$SNMP_TEST_DIR/snmpsim.log" 2>/dev/null
+            return 1
+        fi
+        sleep 0.1
+    done
+    export VELMORA_TEST_SNMP="127.0.0.1:$port"
+    export VELMORA_TEST_SNMP_DIR="$SNMP_TEST_DIR/data"
+    echo "snmpsim on 127.0.0.1:$port (pid $SNMP_TEST_PID)"
+}
+
+stop_test_snmp() {
+    if [ -n "${SNMP_TEST_PID:-}" ]; then
+        kill "$SNMP_TEST_PID" 2>/dev/null || true
+        wait "$SNMP_TEST_PID" 2>/dev/null || true
+        SNMP_TEST_PID=
+    fi
+    if [ -n "${SNMP_TEST_DIR:-}" ]; then rm -rf "$SNMP_TEST_DIR"; fi
 }

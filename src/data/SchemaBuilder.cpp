@@ -1,4 +1,5 @@
 #include "SchemaBuilder.h"
+#include "UpgradeColeta.h"
 
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
@@ -244,6 +245,7 @@ QStringList upgradeSchema(Connection& connection, QStringList* refused) {
     }
     if (newTables.contains(QStringLiteral("MOV_NF_COMPETENCIA")))
         registraNotasAnteriores(connection, refused);
+    upgradeColeta(connection, refused);
     return created;
 }
 

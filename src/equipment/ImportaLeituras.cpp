@@ -304,6 +304,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
                 l.NO_CONTA_DIGITAL = digital;
                 l.NO_CONTA_ANALOGICO = analogico;
                 l.QT_CONSIDERADA = considerada;
+                l.TP_ORIGEM = QStringLiteral("I");
                 l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 confereCalculo(l, e.geraRequisicao(), limites);

@@ -23,7 +23,7 @@ const std::vector<Leitura::Coluna>& Leitura::colunas() {
         COLUNA(DT_LEITURA_ANTERIOR), COLUNA(QT_CONSIDERADA),     COLUNA(ID_REQUISICAO),
         COLUNA(ID_SERVICO_CLI),      COLUNA(NO_MES_FEC),         COLUNA(NO_ANO_FEC),
         COLUNA(VL_DENTRO_CM),        COLUNA(VL_ACIMA_CM),        COLUNA(PC_DENTRO_CM),
-        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),
+        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),        COLUNA(TP_ORIGEM),
     };
 #undef COLUNA
     return todas;
@@ -261,10 +261,11 @@ bool LeituraRules::AtualizaQuantidades(Leitura& l) {
 
 bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento) {
     // The latest other reading of the machine before this one's date. A reading not yet stored has
-    // no key: 0 excludes nothing.
+    // no key: 0 excludes nothing. "+ 0" keeps the optimizer off the date index, whose range is
+    // every reading of every machine before the date: the machine's own readings are few.
     Statement& s = d->st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
                              "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
-                             "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura < :dt_leitura "
+                             "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura + 0 < :dt_leitura "
                              "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
     s.setParam(QStringLiteral("id_equip"), l.ID_EQUIP.isNull() ? QVariant(0) : l.ID_EQUIP);
     s.setParam(QStringLiteral("id_equip_leitura"),
@@ -456,6 +457,8 @@ void LeituraRules::Grava(const Leitura& l, const Gravacao& g) {
         }
         for (const Leitura::Coluna& c : Leitura::colunas())
             linha->setParam(QLatin1String(c.nome), l.*c.membro);
+        if (l.TP_ORIGEM.isNull())
+            linha->setParam(QStringLiteral("TP_ORIGEM"), QStringLiteral("D"));
         d->executa(*linha);
         if (linha->rowsAffected() == 0)
             recusa(QString::fromUtf8("Este registro foi excluído por outro usuário."));

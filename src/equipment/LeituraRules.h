@@ -18,6 +18,8 @@ struct Leitura {
     QVariant NO_ANTER_ANALOGICO, NO_CONTA_ANALOGICO, QT_ANALOGICO;
     QVariant DT_LEITURA_ANTERIOR, QT_CONSIDERADA, ID_REQUISICAO, ID_SERVICO_CLI, NO_MES_FEC, NO_ANO_FEC;
     QVariant VL_DENTRO_CM, VL_ACIMA_CM, PC_DENTRO_CM, PC_ACIMA_CM, VL_FIXO_MES;
+    // Where the reading came from: "D" typed (stored so when empty), "I" imported, "C" collected.
+    QVariant TP_ORIGEM;
 
     // Every column with its member, in the table's order.
     struct Coluna {

@@ -11,8 +11,8 @@ namespace {
 const char* const Colunas[][2] = {
     // Texts of the original, and their sources.
     {"ID_MOD_CONTRATO", "I"}, {"ID_EQUIP_LEITURA", "I"}, {"ID_EMPRESA", "I"},       {"ID_PESSOA", "I"},
-    {"NO_ANO_FEC", "I"},      {"NO_MES_FEC", "I"},       {"NO_ANTER_DIGITAL", "I"}, {"NO_CONTA_DIGITAL", "I"},
-    {"QT_CONSIDERADA", "I"},  {"QT_PRODUCAO_MES", "I"},
+    {"NO_ANO_FEC", "I"},      {"NO_MES_FEC", "I"},       {"NO_ANTER_DIGITAL", "L"}, {"NO_CONTA_DIGITAL", "L"},
+    {"QT_CONSIDERADA", "L"},  {"QT_PRODUCAO_MES", "I"},
 };
 const char* const Valores[][2] = {
     {"VL_DENTRO_CM", "8"}, {"VL_ACIMA_CM", "8"}, {"PC_DENTRO_CM", "2"},
@@ -41,8 +41,9 @@ TfrmRelatorioContratoFixo::TfrmRelatorioContratoFixo(Transaction& transaction,
     cdsDados.setName(QStringLiteral("cdsDados"));
     cdsDados.addField(QStringLiteral("SEQUENCIA"), ColumnType::Integer);
     cdsDados.addField(QStringLiteral("MOD_CONTRATO"), ColumnType::Integer);
+    // "L": a page counter, 64 bits like its column.
     for (const auto& c : Colunas)
-        cdsDados.addField(L(c[0]), ColumnType::Integer);
+        cdsDados.addField(L(c[0]), c[1][0] == 'L' ? ColumnType::BigInt : ColumnType::Integer);
     cdsDados.addField(QStringLiteral("DT_COMPETENCIA"), ColumnType::Date);
     // As wide as their sources: the persons' search names, the machine's model, code and serial
     // number, the sector's name.

@@ -24,13 +24,14 @@ for path in ./usr/lib/velmora/velmora ./usr/lib/velmora/velmora-admin ./usr/lib/
     "./usr/bin/velmora-admin -> ../lib/velmora/velmora-admin" ./usr/share/applications/velmora.desktop \
     ./usr/share/icons/hicolor/scalable/apps/velmora.svg ./usr/share/man/man1/velmora-admin.1.gz \
     ./usr/share/man/man1/velmora.1.gz ./usr/share/doc/velmora/README.md ./usr/share/doc/velmora/copyright \
-    ./usr/share/doc/velmora/changelog.gz; do
+    ./usr/share/doc/velmora/changelog.gz ./usr/lib/systemd/system/velmora-coleta.service \
+    ./usr/lib/systemd/system/velmora-coleta.timer; do
     grep -qF -- " $path" <<<"$contents" || fail "the package lacks $path"
 done
 
 # Linked libraries come from dpkg-shlibdeps; the engine and the platform plugins are named.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libfbclient2 libqt6widgets6 libsodium23 firebird3.0-server-core qt6-qpa-plugins fonts-liberation2; do
+for package in libfbclient2 libqt6widgets6 libsodium23 firebird3.0-server-core qt6-qpa-plugins fonts-liberation2 libsnmp40; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 

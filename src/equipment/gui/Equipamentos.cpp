@@ -1,5 +1,7 @@
 #include "equipment/gui/Equipamentos.h"
 
+#include "collection/gui/TfrmColetaContadores.h"
+
 #include "equipment/gui/TfrmCadastroEquipamentos.h"
 #include "equipment/gui/TfrmCadastroTabelaPrecos.h"
 #include "equipment/gui/TfrmLeituraEquipamentos.h"
@@ -11,4 +13,11 @@ void instalaEquipamentos() {
     TfrmMenuPrincipal::registraFormulario<TfrmCadastroTabelaPrecos>(
         QStringLiteral("frmCadastroTabelaPrecos"));
     TfrmMenuPrincipal::registraFormulario<TfrmLeituraEquipamentos>(QStringLiteral("frmLeituraEquipamentos"));
+    TfrmMenuPrincipal::registraFormulario(QStringLiteral("frmColetaContadores"),
+                                          [](TfrmMenuPrincipal& principal) -> QWidget* {
+                                              if (!principal.VerificaPermissoes(QStringLiteral("frmColetaContadores"),
+                                                                                QStringLiteral("Coleta de Contadores")))
+                                                  return nullptr;
+                                              return new TfrmColetaContadores(principal.IBTransaction);
+                                          });
 }

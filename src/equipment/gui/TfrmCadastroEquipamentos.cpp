@@ -1,15 +1,21 @@
 #include "equipment/gui/TfrmCadastroEquipamentos.h"
 
+#include "collection/ColetaContadores.h"
+#include "collection/ConfiguracaoColeta.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "equipment/CadastroEquipamentosRules.h"
 #include "equipment/gui/Vincula.h"
 #include "framework/dbcontrols/DBDateEdit.h"
 #include "framework/dbcontrols/DBEdit.h"
+#include "dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QVBoxLayout>
 
 TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QWidget* parent)
@@ -90,6 +96,27 @@ TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QW
     valores->addRow(QString::fromUtf8("Data Desativação"),
                     vincula(new DBDateEdit(fixo), "DBDateEdit2", dsPadrao, "DT_DESATIVACAO"));
     pagina->addWidget(fixo);
+
+    // Where the machine answers SNMP and what to read from it; the access is not kept here.
+    IBQ_PerfilColeta = std::make_unique<Dataset>(
+        dmTrevant->IBQ_Cad_Equip.transaction(),
+        QStringLiteral("select nm_perfil_coleta, ds_perfil_coleta from tab_perfil_coleta order by nm_perfil_coleta"));
+    DataSource* dsPerfilColeta = fonte(IBQ_PerfilColeta.get(), "dsPerfilColeta", this);
+    auto* coleta = new QGroupBox(QStringLiteral("Coleta pela Rede"), tsFicha);
+    auto* rede = new QFormLayout(coleta);
+    auto* endereco = vincula(new DBEdit(coleta), "DBEditEnderecoRede", dsPadrao, "DS_ENDERECO_REDE");
+    endereco->setPlaceholderText(QStringLiteral("192.168.0.50 ou impressora.empresa:161"));
+    rede->addRow(QString::fromUtf8("Endereço na Rede"), endereco);
+    lkPerfilColeta = combo(coleta, "lkPerfilColeta", dsPadrao, "NM_PERFIL_COLETA", dsPerfilColeta,
+                           "NM_PERFIL_COLETA", "NM_PERFIL_COLETA;DS_PERFIL_COLETA", QStringLiteral("padrao"));
+    btnTestarColeta = new QPushButton(QStringLiteral("Testar Coleta"), coleta);
+    btnTestarColeta->setObjectName(QStringLiteral("btnTestarColeta"));
+    auto* perfil = new QHBoxLayout;
+    perfil->addWidget(lkPerfilColeta, 1);
+    perfil->addWidget(btnTestarColeta);
+    rede->addRow(QStringLiteral("Perfil de Coleta"), perfil);
+    connect(btnTestarColeta, &QPushButton::clicked, this, &TfrmCadastroEquipamentos::TestarColetaClick);
+    pagina->addWidget(coleta);
     pagina->addStretch();
 
     adicionaGrade({{QStringLiteral("CD_EQUIP"), {}},
@@ -100,14 +127,61 @@ TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QW
                    {QStringLiteral("lkNomeCliente"), QStringLiteral("Nome do Cliente")},
                    {QStringLiteral("lksede"), QStringLiteral("Sede")},
                    {QStringLiteral("lkCodSetor"), QString::fromUtf8("Código Setor")},
-                   {QStringLiteral("lkNomeSetor"), QStringLiteral("Nome Setor")}});
+                   {QStringLiteral("lkNomeSetor"), QStringLiteral("Nome Setor")},
+                   {QStringLiteral("DT_ULTIMA_COLETA"), QString::fromUtf8("Última Coleta")},
+                   {QStringLiteral("TP_ULTIMA_COLETA"), QStringLiteral("Resultado")},
+                   {QStringLiteral("DT_ULTIMA_LIDA"), QString::fromUtf8("Última Coleta Lida")}});
 
     Dataset& eq = dmTrevant->IBQ_Cad_Equip;
     eq.defineField(QStringLiteral("QT_PRODUCAO_MES")).setDisplayFormat(QStringLiteral("###,##0"));
     for (const char* custo : {"VL_DENTRO_CM", "VL_ACIMA_CM"})
         eq.defineField(QLatin1String(custo)).setDisplayFormat(QStringLiteral("###,##0.00000000"));
     eq.defineField(QStringLiteral("VL_FIXO_MES")).setDisplayFormat(QStringLiteral("###,##0.00"));
-    resize(620, 640);
+    resize(620, 720);
+}
+
+void TfrmCadastroEquipamentos::TestarColetaClick() {
+    Dataset& eq = dmTrevant->IBQ_Cad_Equip;
+    const QString endereco = eq.fieldByName(QStringLiteral("DS_ENDERECO_REDE")).asString().trimmed();
+    if (endereco.isEmpty()) {
+        Dialogs::instance().warning(QString::fromUtf8("Informe o Endereço na Rede do equipamento."));
+        return;
+    }
+    ConfiguracaoColeta configuracao;
+    QString erro;
+    const QString arquivo = ConfiguracaoColeta::arquivoPadrao();
+    if (!configuracao.carrega(arquivo, &erro)) {
+        Dialogs::instance().error(erro);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ColetaContadores::Teste t;
+    try {
+        t = ColetaContadores::testa(eq.transaction(), configuracao, endereco,
+                                    eq.fieldByName(QStringLiteral("NM_PERFIL_COLETA")).asString(),
+                                    eq.fieldByName(QStringLiteral("NO_SERIE")).asString());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    const ColetaContadores::Avaliacao& a = t.avaliacao;
+    QString texto;
+    if (!a.contador.isNull())
+        texto += QString::fromUtf8("Contador: %1\n").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(a.contador.toLongLong()));
+    if (!t.unidade.isNull())
+        texto += QStringLiteral("Unidade: %1\n")
+                     .arg(t.unidade.toInt() == 7   ? QString::fromUtf8("impressões")
+                          : t.unidade.toInt() == 8 ? QStringLiteral("folhas")
+                                                   : t.unidade.toString());
+    if (!a.serie.isEmpty())
+        texto += QString::fromUtf8("Nº Série: %1\n").arg(a.serie);
+    if (a.resultado == ColetaContadores::Resultado::Lida) {
+        Dialogs::instance().information(texto + QString::fromUtf8("\nNada foi gravado."));
+    } else {
+        Dialogs::instance().warning((texto.isEmpty() ? QString() : texto + u'\n') + a.mensagem +
+                                    QString::fromUtf8("\n\nNada foi gravado."));
+    }
 }
 
 TfrmCadastroEquipamentos::~TfrmCadastroEquipamentos() = default;
@@ -115,7 +189,7 @@ TfrmCadastroEquipamentos::~TfrmCadastroEquipamentos() = default;
 // The lists of the machine's customer, and the lookups the list page and the combos read; rows
 // added elsewhere meanwhile show.
 void TfrmCadastroEquipamentos::reabreListas() {
-    for (Dataset* ds : {&dmLookUp->IBQ_TipoContrato, &dmLookUp->IBQ_ModContrato, &dmLookUp->IBQ_NossaEmpresa,
+    for (Dataset* ds : {IBQ_PerfilColeta.get(), &dmLookUp->IBQ_TipoContrato, &dmLookUp->IBQ_ModContrato, &dmLookUp->IBQ_NossaEmpresa,
                         &dmLookUp->IBQ_Cliente, &dmTrevant->IBQ_Cad_End_Pessoa, &dmTrevant->IBQ_Cad_Setor}) {
         ds->close();
         ds->open();

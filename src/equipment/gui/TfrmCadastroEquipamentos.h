@@ -6,6 +6,8 @@
 
 class CadastroEquipamentosRules;
 class DBLookupComboBox;
+class Dataset;
+class QPushButton;
 
 // The machines the company places at its customers: code, make, model, serial number, the
 // customer's site and sector where each stands, the service its production is billed under, the
@@ -26,6 +28,12 @@ public:
     DBLookupComboBox* lkTipoContador;
     DBLookupComboBox* lkTipoContrato;
     DBLookupComboBox* lkNossaEmpresa;
+    DBLookupComboBox* lkPerfilColeta;
+    QPushButton* btnTestarColeta;
+
+    // Asks the machine on the form for its counter and serial now, with this workstation's
+    // collection settings, and shows them; nothing is stored.
+    void TestarColetaClick();
 
 protected:
     void FormShow() override;
@@ -36,4 +44,5 @@ private:
     void reabreListas();
 
     std::unique_ptr<CadastroEquipamentosRules> m_rules;
+    std::unique_ptr<Dataset> IBQ_PerfilColeta;
 };

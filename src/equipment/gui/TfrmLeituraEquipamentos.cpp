@@ -110,7 +110,9 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
                    {QStringLiteral("NO_CONTA_ANALOGICO"), {}},
                    {QStringLiteral("QT_ANALOGICO"), {}},
                    {QStringLiteral("DT_LEITURA_ANTERIOR"), {}},
-                   {QStringLiteral("QT_CONSIDERADA"), {}}});
+                   {QStringLiteral("QT_CONSIDERADA"), {}},
+                   // D typed, I imported, C collected over the network.
+                   {QStringLiteral("TP_ORIGEM"), QStringLiteral("Origem")}});
     resize(640, 520);
 }
 
