@@ -72,6 +72,34 @@ void createSchema(Connection& connection) {
     }
 }
 
+namespace {
+
+// Readings stored before their origin was recorded were all typed. Runs once the column exists;
+// the index keeps the look for them cheap at every start.
+void origemDasLeiturasAntigas(Connection& connection) {
+    Transaction tr(connection, {"write", "read_committed", "rec_version", "nowait"});
+    try {
+        Statement existe(tr, QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = "
+                                            "'MOV_EQUIP_LEITURA' and rdb$field_name = 'TP_ORIGEM'"));
+        existe.execute();
+        const bool temColuna = existe.fetch();
+        existe.close();
+        if (temColuna) {
+            Statement st(tr, QStringLiteral("update mov_equip_leitura set tp_origem = 'D' where tp_origem is null"));
+            st.execute();
+        }
+        tr.commit();
+    } catch (const DatabaseError&) {
+        // Another workstation holds the rows: it, or the next start, sets them.
+        try {
+            tr.rollback();
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+} // namespace
+
 QStringList upgradeSchema(Connection& connection, QStringList* refused) {
     static const QRegularExpression createIndex(
         QStringLiteral(R"(^create\s+(unique\s+)?((asc|ascending|desc|descending)\s+)?index\s+(\w+)\s+on\s)"),
@@ -99,6 +127,7 @@ QStringList upgradeSchema(Connection& connection, QStringList* refused) {
                 *refused << e.message();
         }
     }
+    origemDasLeiturasAntigas(connection);
     return created;
 }
 

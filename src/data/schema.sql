@@ -410,7 +410,12 @@ CREATE TABLE TAB_PARAMETRO (
     FM_MASCARA_QTDE_SERV VARCHAR(20),
     DS_COND_COMERCIAL BLOB SUB_TYPE BINARY,
     SCRIPT_RODADO INTEGER,
-    VERSAO_ERP VARCHAR(30)
+    VERSAO_ERP VARCHAR(30),
+    -- Readings checked against history: tolerance in percent, minimum monthly volume checked,
+    -- repeated counters before a flag (null: 60, 250, 3).
+    NO_TOLERANCIA_LEITURA INTEGER,
+    QT_MINIMA_LEITURA INTEGER,
+    QT_LEITURAS_REPETIDAS INTEGER
 );
 
 CREATE TABLE TAB_TAREFA (
@@ -470,7 +475,18 @@ CREATE TABLE MOV_EQUIP_LEITURA (
     VL_ACIMA_CM NUMERIC(18,8),
     PC_DENTRO_CM NUMERIC(18,2),
     PC_ACIMA_CM NUMERIC(18,2),
-    VL_FIXO_MES NUMERIC(18,2)
+    VL_FIXO_MES NUMERIC(18,2),
+    TP_ORIGEM CHAR(1),
+    -- A counter swap: the old board's last counter and the new board's first one.
+    NO_CONTA_FINAL_ANTERIOR BIGINT,
+    NO_CONTA_INICIAL_NOVO BIGINT,
+    -- Checks against the machine's history: P pending, A accepted, null nothing odd.
+    ST_REVISAO CHAR(1),
+    TP_ALERTA VARCHAR(10),
+    TX_REVISAO VARCHAR(1000),
+    QT_ESPERADA BIGINT,
+    ID_USUARIO_REVISAO INTEGER,
+    DH_REVISAO TIMESTAMP
 );
 
 CREATE TABLE MOV_REQUISICAO (
@@ -851,6 +867,9 @@ CREATE UNIQUE INDEX CODIGO_DO_SERVICO_UNQ1 ON CAD_SERVICO_CLI (ID_CLIENTE, CD_SE
 -- rows' period, the fixed-value contracts by reading date, the representatives' contacts by date.
 CREATE INDEX MOV_RESUMO_FAT_DT_INICIAL ON MOV_RESUMO_FAT (DT_INICIAL);
 CREATE INDEX MOV_EQUIP_LEITURA_DT_LEITURA ON MOV_EQUIP_LEITURA (DT_LEITURA);
+CREATE INDEX MOV_EQUIP_LEITURA_REVISAO ON MOV_EQUIP_LEITURA (ST_REVISAO, DT_LEITURA);
+-- Finds the rows of older databases whose origin is still to be set.
+CREATE INDEX MOV_EQUIP_LEITURA_ORIGEM ON MOV_EQUIP_LEITURA (TP_ORIGEM);
 CREATE INDEX MOV_CONTATO_DT_CONTATO ON MOV_CONTATO (DT_CONTATO);
 
 -- The orders and filters of the lists: the person lists are read by trade name, the roles narrow

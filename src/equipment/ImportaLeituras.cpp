@@ -62,7 +62,16 @@ private:
 
 struct Colunas {
     int equipamento = -1, data = -1, digital = -1, analogico = -1, considerada = -1;
+    int finalAnterior = -1, inicialNovo = -1; // a counter swap, both optional
 };
+
+// The swap's two optional columns.
+void colunaDaTroca(const QString& titulo, int i, Colunas& c) {
+    if (titulo == QLatin1String("contador_final_anterior"))
+        c.finalAnterior = i;
+    else if (titulo == QLatin1String("contador_inicial_novo"))
+        c.inicialNovo = i;
+}
 
 QString semAspas(QString s) {
     s = s.trimmed();
@@ -80,6 +89,12 @@ QVariant numero(const QString& texto, const char* campo) {
     if (!ok)
         throw QString::fromUtf8("Valor inválido na coluna %1: \"%2\".").arg(QLatin1String(campo), texto);
     return v;
+}
+
+// The line's swap counters, when the file has the columns; the rules check them.
+template <typename Campo> void trocaDaLinha(const Colunas& c, const Campo& campo, Leitura& l) {
+    l.NO_CONTA_FINAL_ANTERIOR = numero(campo(c.finalAnterior), "contador_final_anterior");
+    l.NO_CONTA_INICIAL_NOVO = numero(campo(c.inicialNovo), "contador_inicial_novo");
 }
 
 } // namespace
@@ -119,6 +134,8 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
             c.analogico = i;
         else if (t == QLatin1String("considerada"))
             c.considerada = i;
+        else
+            colunaDaTroca(t, i, c);
     }
     QStringList faltam;
     for (const auto& [indice, nome] : {std::pair{c.equipamento, "equipamento"}, std::pair{c.data, "data"},
@@ -171,7 +188,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
         if (linhas[n].trimmed().isEmpty())
             continue;
         dialogos.linha = n + 1;
-        QString recusa;
+        QString recusa, revisar;
         bool gravada = false;
         for (int tentativa = 0; tentativa < 2 && !gravada && recusa.isEmpty(); ++tentativa) {
             try {
@@ -194,10 +211,13 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
                 l.NO_CONTA_DIGITAL = numero(campo(c.digital), "digital");
                 l.NO_CONTA_ANALOGICO = numero(campo(c.analogico), "analogico");
                 l.QT_CONSIDERADA = numero(campo(c.considerada), "considerada");
+                trocaDaLinha(c, campo, l);
+                l.TP_ORIGEM = QStringLiteral("I");
                 l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 regras.Grava(l, g);
                 gravada = true;
+                revisar = l.ST_REVISAO.toString() == QLatin1String("P") ? l.TX_REVISAO.toString() : QString();
             } catch (const Abort&) {
                 recusa = dialogos.recusa();
             } catch (const QString& texto) {
@@ -213,7 +233,10 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
         }
         if (gravada) {
             ++pendentes;
-            relatorio << "linha " << n + 1 << ": ok\n";
+            relatorio << "linha " << n + 1 << ": ok";
+            if (!revisar.isEmpty())
+                relatorio << ", a revisar: " << revisar;
+            relatorio << '\n';
         } else {
             ++r.recusadas;
             relatorio << "linha " << n + 1 << ": " << recusa << '\n';

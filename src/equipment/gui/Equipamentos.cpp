@@ -3,6 +3,8 @@
 #include "equipment/gui/TfrmCadastroEquipamentos.h"
 #include "equipment/gui/TfrmCadastroTabelaPrecos.h"
 #include "equipment/gui/TfrmLeituraEquipamentos.h"
+#include "equipment/gui/TfrmLeiturasRevisar.h"
+#include "equipment/gui/TfrmParametros.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 void instalaEquipamentos() {
@@ -11,4 +13,6 @@ void instalaEquipamentos() {
     TfrmMenuPrincipal::registraFormulario<TfrmCadastroTabelaPrecos>(
         QStringLiteral("frmCadastroTabelaPrecos"));
     TfrmMenuPrincipal::registraFormulario<TfrmLeituraEquipamentos>(QStringLiteral("frmLeituraEquipamentos"));
+    TfrmMenuPrincipal::registraFormulario<TfrmLeiturasRevisar>(QStringLiteral("frmLeiturasRevisar"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParametros>(QStringLiteral("frmParametros"));
 }
