@@ -372,8 +372,9 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
         // The office reviewed the month's odd readings before closing it.
         {
             Transaction revisao(connection);
-            Statement aceita(revisao, QStringLiteral("update mov_equip_leitura set st_revisao = 'A', dh_revisao = "
-                                                     ":quando where st_revisao = 'P' and dt_leitura < :limite"));
+            Statement aceita(revisao,
+                             QStringLiteral("update mov_equip_leitura set st_revisao = 'A', dh_revisao = "
+                                            ":quando where st_revisao = 'P' and dt_leitura < :limite"));
             aceita.setParam(QStringLiteral("quando"), QDateTime(limite.addDays(-1), QTime(9, 0)));
             aceita.setParam(QStringLiteral("limite"), limite);
             aceita.execute();

@@ -85,7 +85,8 @@ void origemDasLeiturasAntigas(Connection& connection) {
         const bool temColuna = existe.fetch();
         existe.close();
         if (temColuna) {
-            Statement st(tr, QStringLiteral("update mov_equip_leitura set tp_origem = 'D' where tp_origem is null"));
+            Statement st(
+                tr, QStringLiteral("update mov_equip_leitura set tp_origem = 'D' where tp_origem is null"));
             st.execute();
         }
         tr.commit();

@@ -18,17 +18,38 @@ const std::vector<Leitura::Coluna>& Leitura::colunas() {
 #define COLUNA(c)                                                                                            \
     { #c, &Leitura::c }
     static const std::vector<Coluna> todas = {
-        COLUNA(ID_EQUIP_LEITURA),    COLUNA(ID_EQUIP),           COLUNA(DT_LEITURA),
-        COLUNA(ID_CLIENTE),          COLUNA(ID_END_PESSOA),      COLUNA(ID_SETOR_PESSOA),
-        COLUNA(NO_ANTER_DIGITAL),    COLUNA(NO_CONTA_DIGITAL),   COLUNA(QT_DIGITAL),
-        COLUNA(NO_ANTER_ANALOGICO),  COLUNA(NO_CONTA_ANALOGICO), COLUNA(QT_ANALOGICO),
-        COLUNA(DT_LEITURA_ANTERIOR), COLUNA(QT_CONSIDERADA),     COLUNA(ID_REQUISICAO),
-        COLUNA(ID_SERVICO_CLI),      COLUNA(NO_MES_FEC),         COLUNA(NO_ANO_FEC),
-        COLUNA(VL_DENTRO_CM),        COLUNA(VL_ACIMA_CM),        COLUNA(PC_DENTRO_CM),
-        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),
-        COLUNA(TP_ORIGEM),           COLUNA(NO_CONTA_FINAL_ANTERIOR), COLUNA(NO_CONTA_INICIAL_NOVO),
-        COLUNA(ST_REVISAO),          COLUNA(TP_ALERTA),          COLUNA(TX_REVISAO),
-        COLUNA(QT_ESPERADA),         COLUNA(ID_USUARIO_REVISAO), COLUNA(DH_REVISAO),
+        COLUNA(ID_EQUIP_LEITURA),
+        COLUNA(ID_EQUIP),
+        COLUNA(DT_LEITURA),
+        COLUNA(ID_CLIENTE),
+        COLUNA(ID_END_PESSOA),
+        COLUNA(ID_SETOR_PESSOA),
+        COLUNA(NO_ANTER_DIGITAL),
+        COLUNA(NO_CONTA_DIGITAL),
+        COLUNA(QT_DIGITAL),
+        COLUNA(NO_ANTER_ANALOGICO),
+        COLUNA(NO_CONTA_ANALOGICO),
+        COLUNA(QT_ANALOGICO),
+        COLUNA(DT_LEITURA_ANTERIOR),
+        COLUNA(QT_CONSIDERADA),
+        COLUNA(ID_REQUISICAO),
+        COLUNA(ID_SERVICO_CLI),
+        COLUNA(NO_MES_FEC),
+        COLUNA(NO_ANO_FEC),
+        COLUNA(VL_DENTRO_CM),
+        COLUNA(VL_ACIMA_CM),
+        COLUNA(PC_DENTRO_CM),
+        COLUNA(PC_ACIMA_CM),
+        COLUNA(VL_FIXO_MES),
+        COLUNA(TP_ORIGEM),
+        COLUNA(NO_CONTA_FINAL_ANTERIOR),
+        COLUNA(NO_CONTA_INICIAL_NOVO),
+        COLUNA(ST_REVISAO),
+        COLUNA(TP_ALERTA),
+        COLUNA(TX_REVISAO),
+        COLUNA(QT_ESPERADA),
+        COLUNA(ID_USUARIO_REVISAO),
+        COLUNA(DH_REVISAO),
     };
 #undef COLUNA
     return todas;
@@ -125,10 +146,12 @@ bool temTroca(const Leitura& l) {
 // The pages of a swap: the old board's up to its last counter, the new one's from its first.
 qint64 producaoTroca(const Leitura& l, const QVariant& atual, qint64 anterior) {
     const qint64 final = l.NO_CONTA_FINAL_ANTERIOR.toLongLong();
-    const qint64 velha = final >= anterior                                   ? final - anterior
-                         : VerificacaoLeitura::ViradaProvavel(anterior) ? LeituraCalculo::QuantidadeProduzida(final, anterior)
-                                                                          : 0;
-    const qint64 nova = atual.isNull() ? 0 : std::max<qint64>(0, atual.toLongLong() - l.NO_CONTA_INICIAL_NOVO.toLongLong());
+    const qint64 velha = final >= anterior ? final - anterior
+                         : VerificacaoLeitura::ViradaProvavel(anterior)
+                             ? LeituraCalculo::QuantidadeProduzida(final, anterior)
+                             : 0;
+    const qint64 nova =
+        atual.isNull() ? 0 : std::max<qint64>(0, atual.toLongLong() - l.NO_CONTA_INICIAL_NOVO.toLongLong());
     return velha + nova;
 }
 
@@ -204,12 +227,14 @@ struct LeituraRules::Impl {
 
             // The counters of the latest readings, for repeats and estimates in a row.
             const int quantas = std::max(limites->repeticoes, 2);
-            Statement& u = st(71, "select mel.no_conta_digital, mel.no_conta_analogico, mel.tp_origem "
-                                  "from mov_equip_leitura mel where mel.id_equip = :id and "
-                                  "mel.id_equip_leitura <> :leitura and mel.dt_leitura < :data "
-                                  "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
+            Statement& u =
+                st(71, "select mel.no_conta_digital, mel.no_conta_analogico, mel.tp_origem "
+                       "from mov_equip_leitura mel where mel.id_equip = :id and "
+                       "mel.id_equip_leitura <> :leitura and mel.dt_leitura < :data "
+                       "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
             u.setParam(QStringLiteral("id"), l.ID_EQUIP);
-            u.setParam(QStringLiteral("leitura"), l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
+            u.setParam(QStringLiteral("leitura"),
+                       l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
             u.setParam(QStringLiteral("data"), data);
             u.execute();
             QList<QVariant> contadores;
@@ -235,10 +260,12 @@ struct LeituraRules::Impl {
             esperada = r.esperada;
             if (l.TP_ORIGEM.toString() == QLatin1String("E") && estimadasSeguidas >= 2) {
                 alertas += u'E';
-                explicacoes << QString::fromUtf8("Terceira leitura estimada seguida: o equipamento precisa ser lido");
+                explicacoes << QString::fromUtf8(
+                    "Terceira leitura estimada seguida: o equipamento precisa ser lido");
             }
         }
-        const QVariant texto = explicacoes.isEmpty() ? QVariant() : QVariant(explicacoes.join(QStringLiteral("; ")));
+        const QVariant texto =
+            explicacoes.isEmpty() ? QVariant() : QVariant(explicacoes.join(QStringLiteral("; ")));
         // An accepted reading stays accepted while it says the same.
         const bool aceita = l.ST_REVISAO.toString() == QLatin1String("A") && !alertas.isEmpty() &&
                             l.TX_REVISAO.toString() == texto.toString();
@@ -257,13 +284,14 @@ struct LeituraRules::Impl {
     VerificacaoLeitura::Taxa taxa(const QVariant& idEquip, const QVariant& idLeitura, const Equipamento& e,
                                   const QDate& data) {
         {
-            Statement& h = st(70, "select mel.dt_leitura, mel.no_conta_digital, mel.qt_digital, mel.qt_analogico "
-                                  "from mov_equip_leitura mel left join mov_requisicao r on r.id_requisicao = "
-                                  "mel.id_requisicao where mel.id_equip = :id and mel.dt_leitura >= :desde and "
-                                  "mel.dt_leitura < :data and mel.id_equip_leitura <> :leitura and "
-                                  "(mel.st_revisao is null or mel.st_revisao <> 'P') and "
-                                  "(mel.id_requisicao is null or r.id_resumo_req is not null) "
-                                  "order by mel.id_equip, mel.dt_leitura");
+            Statement& h =
+                st(70, "select mel.dt_leitura, mel.no_conta_digital, mel.qt_digital, mel.qt_analogico "
+                       "from mov_equip_leitura mel left join mov_requisicao r on r.id_requisicao = "
+                       "mel.id_requisicao where mel.id_equip = :id and mel.dt_leitura >= :desde and "
+                       "mel.dt_leitura < :data and mel.id_equip_leitura <> :leitura and "
+                       "(mel.st_revisao is null or mel.st_revisao <> 'P') and "
+                       "(mel.id_requisicao is null or r.id_resumo_req is not null) "
+                       "order by mel.id_equip, mel.dt_leitura");
             h.setParam(QStringLiteral("id"), idEquip);
             h.setParam(QStringLiteral("desde"), data.addDays(-90));
             h.setParam(QStringLiteral("data"), data);
@@ -615,13 +643,15 @@ void LeituraRules::contadorMenor(Leitura& l, const Equipamento& e) {
         if (ultimo < 0 || primeiro < 0)
             recusa(QString::fromUtf8("Troca de contador: os contadores não podem ser negativos."));
         if (ultimo < anterior && !VerificacaoLeitura::ViradaProvavel(anterior))
-            recusa(QString::fromUtf8("Troca de contador: o contador final anterior (%1) é menor que a leitura "
-                                     "anterior (%2).")
-                       .arg(VerificacaoLeitura::Numero(ultimo), VerificacaoLeitura::Numero(anterior)));
+            recusa(
+                QString::fromUtf8("Troca de contador: o contador final anterior (%1) é menor que a leitura "
+                                  "anterior (%2).")
+                    .arg(VerificacaoLeitura::Numero(ultimo), VerificacaoLeitura::Numero(anterior)));
         if (atual.isNull() || atual.toLongLong() < primeiro)
-            recusa(QString::fromUtf8("Troca de contador: a leitura atual (%1) é menor que o contador inicial "
-                                     "novo (%2).")
-                       .arg(VerificacaoLeitura::Numero(inteiro(atual)), VerificacaoLeitura::Numero(primeiro)));
+            recusa(
+                QString::fromUtf8("Troca de contador: a leitura atual (%1) é menor que o contador inicial "
+                                  "novo (%2).")
+                    .arg(VerificacaoLeitura::Numero(inteiro(atual)), VerificacaoLeitura::Numero(primeiro)));
     }
     const QStringList desceu = d->menores(l, e.tipo(), pd, pa);
     if (desceu.isEmpty())
@@ -635,7 +665,7 @@ void LeituraRules::contadorMenor(Leitura& l, const Equipamento& e) {
     case R::Virada:
         d->viradaConfirmada = true;
         return;
-    case R::Troca:  // the form opens the swap's two counters for the user to fill
+    case R::Troca: // the form opens the swap's two counters for the user to fill
     case R::Cancelar:
         throw Abort();
     }

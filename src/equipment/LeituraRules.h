@@ -106,10 +106,10 @@ public:
     // pages its daily rate gives since (rounded down) on the billed counter.
     struct Esperada {
         bool temAnterior = false, temTaxa = false;
-        bool analogico = false;          // the billed counter is the analogue one
-        QVariant digital, analogico_;     // the previous reading's counters
+        bool analogico = false;       // the billed counter is the analogue one
+        QVariant digital, analogico_; // the previous reading's counters
         QDate dataAnterior;
-        qint64 paginas = 0;               // expected since the previous reading
+        qint64 paginas = 0; // expected since the previous reading
     };
     Esperada LeituraEsperada(const Equipamento& e, const QDate& data);
 

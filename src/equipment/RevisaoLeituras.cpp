@@ -18,11 +18,12 @@ namespace RevisaoLeituras {
 int PendentesAte(Transaction& transaction, const QDate& ate, int idPessoa) {
     if (!transaction.inTransaction())
         transaction.start();
-    Statement st(transaction,
-                 QStringLiteral("select count(*) from mov_equip_leitura mel join mov_requisicao r on "
-                                "r.id_requisicao = mel.id_requisicao where mel.st_revisao = 'P' and "
-                                "mel.dt_leitura <= :ate and r.id_resumo_req is null and r.dt_requisicao <= :ate%1")
-                     .arg(idPessoa ? QStringLiteral(" and r.id_pessoa = :pessoa") : QString()));
+    Statement st(
+        transaction,
+        QStringLiteral("select count(*) from mov_equip_leitura mel join mov_requisicao r on "
+                       "r.id_requisicao = mel.id_requisicao where mel.st_revisao = 'P' and "
+                       "mel.dt_leitura <= :ate and r.id_resumo_req is null and r.dt_requisicao <= :ate%1")
+            .arg(idPessoa ? QStringLiteral(" and r.id_pessoa = :pessoa") : QString()));
     st.setParam(QStringLiteral("ate"), ate);
     if (idPessoa)
         st.setParam(QStringLiteral("pessoa"), idPessoa);
@@ -39,9 +40,10 @@ QString MensagemPendentes(int n) {
 bool Aceita(Transaction& transaction, qint64 idLeitura, int idUsuario) {
     if (!transaction.inTransaction())
         transaction.start();
-    Statement st(transaction, QStringLiteral("update mov_equip_leitura set st_revisao = 'A', id_usuario_revisao = "
-                                             ":usuario, dh_revisao = :agora where id_equip_leitura = :id and "
-                                             "st_revisao = 'P'"));
+    Statement st(transaction,
+                 QStringLiteral("update mov_equip_leitura set st_revisao = 'A', id_usuario_revisao = "
+                                ":usuario, dh_revisao = :agora where id_equip_leitura = :id and "
+                                "st_revisao = 'P'"));
     st.setParam(QStringLiteral("usuario"), idUsuario ? QVariant(idUsuario) : QVariant());
     st.setParam(QStringLiteral("agora"), QDateTime::currentDateTime());
     st.setParam(QStringLiteral("id"), idLeitura);
@@ -54,7 +56,8 @@ namespace {
 // Nobody answers: the machine is not moved; a refusal is kept as the machine's line.
 class DialogosEstimativa : public Dialogs {
 public:
-    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons, Answer defaultButton) override {
+    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons,
+                Answer defaultButton) override {
         if (icon == Icon::Error)
             recusa = text;
         if (buttons & Button::No)
@@ -74,10 +77,11 @@ ResultadoEstimativa Estima(Connection& connection, const ParametrosEstimativa& p
         // Machines billed by counter at a customer and not read in the month up to the date (nor
         // after it: an estimate goes after the latest reading).
         Statement maquinas(
-            t, QStringLiteral("select e.id_equip, e.cd_equip from cad_equip e where e.id_mod_contrato in (2, 3) "
-                              "and e.id_cliente is not null%1 and not exists (select 1 from mov_equip_leitura mel "
-                              "where mel.id_equip = e.id_equip and mel.dt_leitura > :inicio) "
-                              "order by e.cd_equip")
+            t, QStringLiteral(
+                   "select e.id_equip, e.cd_equip from cad_equip e where e.id_mod_contrato in (2, 3) "
+                   "and e.id_cliente is not null%1 and not exists (select 1 from mov_equip_leitura mel "
+                   "where mel.id_equip = e.id_equip and mel.dt_leitura > :inicio) "
+                   "order by e.cd_equip")
                    .arg(p.idPessoa ? QStringLiteral(" and e.id_cliente = :pessoa") : QString()));
         maquinas.setParam(QStringLiteral("inicio"), p.data.addMonths(-1));
         if (p.idPessoa)

@@ -22,8 +22,8 @@ QString MensagemPendentes(int n);
 bool Aceita(Transaction& transaction, qint64 idLeitura, int idUsuario);
 
 struct ParametrosEstimativa {
-    QDate data;       // last day of the cycle
-    int idPessoa = 0; // one customer; 0 for all
+    QDate data;                  // last day of the cycle
+    int idPessoa = 0;            // one customer; 0 for all
     std::function<QDate()> hoje; // unset: the workstation's clock
 };
 struct ResultadoEstimativa {

@@ -11,9 +11,9 @@ class Transaction;
 // The company's thresholds for the checks of a reading against the machine's history
 // (TAB_PARAMETRO; an empty column takes the default).
 struct LimitesVerificacao {
-    int tolerancia = 60;   // percent above or below the expected production
+    int tolerancia = 60;    // percent above or below the expected production
     int minimoMensal = 250; // pages a month below which a machine is not checked for spikes
-    int repeticoes = 3;    // previous readings with the same counter before it is odd
+    int repeticoes = 3;     // previous readings with the same counter before it is odd
 
     static LimitesVerificacao le(Transaction& transaction);
     // Into the parameter row (created when the database has none); not committed here.
@@ -50,16 +50,16 @@ Taxa TaxaDiaria(const QList<Ponto>& historico, qint64 cicloMensal);
 
 struct Entrada {
     Taxa taxa;
-    qint64 dias = -1;        // since the previous reading; -1 without one
-    qint64 produzida = 0;    // by the billed counter
-    QVariant contador;       // the billed counter read now
+    qint64 dias = -1;           // since the previous reading; -1 without one
+    qint64 produzida = 0;       // by the billed counter
+    QVariant contador;          // the billed counter read now
     QList<QVariant> anteriores; // the billed counter of the previous readings, latest first
 };
 
 struct Resultado {
-    QString alertas;          // letters: A above, B below, R repeated
-    QStringList explicacoes;  // one per letter, naming the figures
-    QVariant esperada;        // expected production, when there is a rate and a previous reading
+    QString alertas;         // letters: A above, B below, R repeated
+    QStringList explicacoes; // one per letter, naming the figures
+    QVariant esperada;       // expected production, when there is a rate and a previous reading
 };
 Resultado Verifica(const LimitesVerificacao& limites, const Entrada& entrada);
 

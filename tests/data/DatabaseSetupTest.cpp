@@ -249,9 +249,9 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
             Anterior& a = anteriores[st.asInt64(0)];
             const qint64 digital = st.asInt64(1), analogico = st.asInt64(2);
             // A board swapped: the old board's pages up to its last counter, the new one's since its first.
-            const qint64 produzidaDigital =
-                st.isNull(10) ? LeituraCalculo::QuantidadeProduzida(digital, a.digital)
-                              : st.asInt64(10) - a.digital + digital - st.asInt64(11);
+            const qint64 produzidaDigital = st.isNull(10)
+                                                ? LeituraCalculo::QuantidadeProduzida(digital, a.digital)
+                                                : st.asInt64(10) - a.digital + digital - st.asInt64(11);
             trocas += st.isNull(10) ? 0 : 1;
             if (st.asInt64(3) != a.digital || st.asInt64(4) != a.analogico ||
                 st.asInt64(5) != produzidaDigital ||
@@ -273,11 +273,15 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
     EXPECT_GE(voltas, 1);
     EXPECT_EQ(trocas, 1);
     // The last month's planted oddities wait for review; what came before was reviewed.
-    EXPECT_GE(count(c, "select count(*) from mov_equip_leitura where st_revisao = 'P' and tp_alerta = 'A'"), 2);
-    EXPECT_GE(count(c, "select count(*) from mov_equip_leitura where st_revisao = 'P' and tp_alerta = 'B'"), 1);
-    EXPECT_EQ(count(c, QString("select count(*) from mov_equip_leitura where st_revisao = 'P' and dt_leitura < '%1'")
-                           .arg(corte.toString("yyyy-MM-dd"))),
-              0);
+    EXPECT_GE(count(c, "select count(*) from mov_equip_leitura where st_revisao = 'P' and tp_alerta = 'A'"),
+              2);
+    EXPECT_GE(count(c, "select count(*) from mov_equip_leitura where st_revisao = 'P' and tp_alerta = 'B'"),
+              1);
+    EXPECT_EQ(
+        count(c,
+              QString("select count(*) from mov_equip_leitura where st_revisao = 'P' and dt_leitura < '%1'")
+                  .arg(corte.toString("yyyy-MM-dd"))),
+        0);
 
     // Up to the last cut everything is closed; after it everything is open.
     const QString dia = corte.toString("yyyy-MM-dd");

@@ -1,16 +1,16 @@
 #include "equipment/LeituraRules.h"
+#include "billing/FechamentoRequisicoes.h"
+#include "data/AdicionaID.h"
 #include "data/SqlHelpers.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "db/Statement.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "equipment/ImportaLeituras.h"
 #include "equipment/LeituraEquipamentosRules.h"
 #include "equipment/RevisaoLeituras.h"
 #include "equipment/VerificacaoLeitura.h"
-#include "billing/FechamentoRequisicoes.h"
-#include "data/AdicionaID.h"
-#include "db/Statement.h"
 #include "shell/RecordActions.h"
 #include "support/ClientesTeste.h"
 #include "support/ModulosDadosTeste.h"
@@ -525,7 +525,6 @@ TEST_F(Importacao, AFileWithoutAColumnOrUnreadableImportsNothing) {
     EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 0);
 }
 
-
 // ---- readings checked against the machine's history ----
 
 using Resposta = LeituraRules::Contexto::RespostaContadorMenor;
@@ -546,7 +545,8 @@ TEST(VerificacaoLeitura, CapacityRateAndFiguresInPortuguese) {
     EXPECT_EQ(taxa.paginas, 600);
     EXPECT_EQ(taxa.dias, 30);
     EXPECT_FALSE(VerificacaoLeitura::TaxaDiaria({{d, 0}, {d.addDays(15), 900}}, 0).existe());
-    const auto historico = VerificacaoLeitura::TaxaDiaria({{d, 500}, {d.addDays(30), 3000}, {d.addDays(60), 3000}}, 600);
+    const auto historico =
+        VerificacaoLeitura::TaxaDiaria({{d, 500}, {d.addDays(30), 3000}, {d.addDays(60), 3000}}, 600);
     EXPECT_EQ(historico.paginas, 6000);
     EXPECT_EQ(historico.dias, 60);
     EXPECT_EQ(historico.emDias(31), 3100);
@@ -572,10 +572,11 @@ protected:
 
     void maquina(int id, qint64 ciclo) {
         ASSERT_EQ(runSql(db.connection(),
-                         {QStringLiteral("insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, "
-                                         "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, "
-                                         "QT_PRODUCAO_MES, VL_DENTRO_CM, VL_ACIMA_CM) values (%1, 'M%1', 'Xerox', "
-                                         "'X', 1, 1, 1, 10, 2, %2, 0.05, 0.08)")
+                         {QStringLiteral(
+                              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, "
+                              "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, "
+                              "QT_PRODUCAO_MES, VL_DENTRO_CM, VL_ACIMA_CM) values (%1, 'M%1', 'Xerox', "
+                              "'X', 1, 1, 1, 10, 2, %2, 0.05, 0.08)")
                               .arg(id)
                               .arg(ciclo ? QString::number(ciclo) : QStringLiteral("null"))}),
                   "");
@@ -626,7 +627,8 @@ protected:
     }
     QVariant banco(const QString& sql) { return scalar(db.connection(), sql); }
     qint64 leiturasDe(int id) {
-        return banco(QStringLiteral("select count(*) from mov_equip_leitura where id_equip = %1").arg(id)).toLongLong();
+        return banco(QStringLiteral("select count(*) from mov_equip_leitura where id_equip = %1").arg(id))
+            .toLongLong();
     }
 
     TestDatabase db;
@@ -646,24 +648,94 @@ TEST_F(Historico, CounterSequencesThroughTheQuantityRule) {
         const char* alerta; // its flags ("" none)
         const char* explicacao;
     } casos[] = {
-        {"virada perto da capacidade", 0, {{kOut, 99850}, {kNov, 120}}, Resposta::Cancelar, true, 270, "", ""},
-        {"menor longe da capacidade, virada", 0, {{kOut, 45678}, {kNov, 120}}, Resposta::Virada, true, 54442,
-         "", ""},
-        {"menor longe da capacidade, troca", 0, {{kOut, 45678}, {kNov, 120}}, Resposta::Troca, false, 0, "", ""},
-        {"menor longe da capacidade, cancelar", 0, {{kOut, 45678}, {kNov, 120}}, Resposta::Cancelar, false, 0,
-         "", ""},
-        {"troca de placa com os dois contadores", 0, {{kOut, 45678}, {kNov, 300, 46000, 100}}, std::nullopt,
-         true, 522, "", ""},
-        {"contador repetido nas três anteriores", 0,
-         {{kSet.addMonths(-1), 5000}, {kSet, 5000}, {kOut, 5000}, {kNov, 5000}}, std::nullopt, true, 0, "R",
+        {"virada perto da capacidade",
+         0,
+         {{kOut, 99850}, {kNov, 120}},
+         Resposta::Cancelar,
+         true,
+         270,
+         "",
+         ""},
+        {"menor longe da capacidade, virada",
+         0,
+         {{kOut, 45678}, {kNov, 120}},
+         Resposta::Virada,
+         true,
+         54442,
+         "",
+         ""},
+        {"menor longe da capacidade, troca",
+         0,
+         {{kOut, 45678}, {kNov, 120}},
+         Resposta::Troca,
+         false,
+         0,
+         "",
+         ""},
+        {"menor longe da capacidade, cancelar",
+         0,
+         {{kOut, 45678}, {kNov, 120}},
+         Resposta::Cancelar,
+         false,
+         0,
+         "",
+         ""},
+        {"troca de placa com os dois contadores",
+         0,
+         {{kOut, 45678}, {kNov, 300, 46000, 100}},
+         std::nullopt,
+         true,
+         522,
+         "",
+         ""},
+        {"contador repetido nas três anteriores",
+         0,
+         {{kSet.addMonths(-1), 5000}, {kSet, 5000}, {kOut, 5000}, {kNov, 5000}},
+         std::nullopt,
+         true,
+         0,
+         "R",
          "Contador 5.000 igual ao das 3 leituras anteriores"},
-        {"repetido só duas vezes", 0, {{kSet, 5000}, {kOut, 5000}, {kNov, 5000}}, std::nullopt, true, 0, "", ""},
-        {"pico acima da tolerância", 1000, {{kOut, 10000}, {kNov, 14950}}, std::nullopt, true, 4950, "A",
+        {"repetido só duas vezes",
+         0,
+         {{kSet, 5000}, {kOut, 5000}, {kNov, 5000}},
+         std::nullopt,
+         true,
+         0,
+         "",
+         ""},
+        {"pico acima da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 14950}},
+         std::nullopt,
+         true,
+         4950,
+         "A",
          "Produção de 4.950 cópias, esperado cerca de 1.033 (+379 %)"},
-        {"acima, dentro da tolerância", 1000, {{kOut, 10000}, {kNov, 11600}}, std::nullopt, true, 1600, "", ""},
-        {"abaixo da tolerância", 1000, {{kOut, 10000}, {kNov, 10300}}, std::nullopt, true, 300, "B",
+        {"acima, dentro da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 11600}},
+         std::nullopt,
+         true,
+         1600,
+         "",
+         ""},
+        {"abaixo da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 10300}},
+         std::nullopt,
+         true,
+         300,
+         "B",
          "Produção de 300 cópias, esperado cerca de 1.033 (-70 %)"},
-        {"abaixo, dentro da tolerância", 1000, {{kOut, 10000}, {kNov, 10450}}, std::nullopt, true, 450, "", ""},
+        {"abaixo, dentro da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 10450}},
+         std::nullopt,
+         true,
+         450,
+         "",
+         ""},
         {"volume abaixo do mínimo", 200, {{kOut, 10000}, {kNov, 15000}}, std::nullopt, true, 5000, "", ""},
         {"sem histórico", 1000, {{kNov, 87654}}, std::nullopt, true, 87654, "", ""},
     };
@@ -689,11 +761,12 @@ TEST_F(Historico, CounterSequencesThroughTheQuantityRule) {
         EXPECT_EQ(f.l.TX_REVISAO.toString(), QString::fromUtf8(c.explicacao));
         // Stored as computed: the flag, pending review, and the requisition of the produced quantity.
         const QString guardado =
-            banco(QStringLiteral("select l.qt_digital || '|' || coalesce(l.st_revisao, '-') || '|' || "
-                                 "coalesce(l.tp_alerta, '-') || '|' || l.tp_origem || '|' || s.qt_servico from "
-                                 "mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
-                                 "l.id_requisicao where l.id_equip_leitura = %1")
-                      .arg(f.l.ID_EQUIP_LEITURA.toLongLong()))
+            banco(
+                QStringLiteral("select l.qt_digital || '|' || coalesce(l.st_revisao, '-') || '|' || "
+                               "coalesce(l.tp_alerta, '-') || '|' || l.tp_origem || '|' || s.qt_servico from "
+                               "mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
+                               "l.id_requisicao where l.id_equip_leitura = %1")
+                    .arg(f.l.ID_EQUIP_LEITURA.toLongLong()))
                 .toString();
         EXPECT_EQ(guardado, QStringLiteral("%1|%2|%3|D|%1.00")
                                 .arg(c.produzida)
@@ -710,24 +783,28 @@ TEST_F(Historico, ALowerCounterFromAFileOrTheCollectionIsRefusedWithItsReason) {
         EXPECT_TRUE(f.perguntas.isEmpty());
         EXPECT_EQ(f.recusa, LeituraRules::perguntaContadorMenor() +
                                 " (contador digital 120 após 45.678, longe da virada em 100.000)");
-        ASSERT_EQ(runSql(db.connection(), {"delete from mov_equip_leitura", "delete from mov_requisicao"}), "");
+        ASSERT_EQ(runSql(db.connection(), {"delete from mov_equip_leitura", "delete from mov_requisicao"}),
+                  "");
     }
     // A swap whose counters do not add up is refused too.
     const Fim f = salva(101, {{kOut, 45678}, {kNov, 120, 45000, 100}});
     EXPECT_FALSE(f.gravada);
-    EXPECT_EQ(f.recusa, QString::fromUtf8("Troca de contador: o contador final anterior (45.000) é menor que a "
-                                          "leitura anterior (45.678)."));
+    EXPECT_EQ(f.recusa,
+              QString::fromUtf8("Troca de contador: o contador final anterior (45.000) é menor que a "
+                                "leitura anterior (45.678)."));
     // Only one of the two counters: no swap.
     ASSERT_EQ(runSql(db.connection(), {"delete from mov_equip_leitura", "delete from mov_requisicao"}), "");
-    EXPECT_EQ(salva(101, {{kOut, 45678}, {kNov, 46000, 46000}}).recusa,
-              QString::fromUtf8("Troca de contador: informe o contador final anterior e o contador inicial novo."));
+    EXPECT_EQ(
+        salva(101, {{kOut, 45678}, {kNov, 46000, 46000}}).recusa,
+        QString::fromUtf8("Troca de contador: informe o contador final anterior e o contador inicial novo."));
 }
 
 // The rate comes from the closed readings of the last 90 days before the machine's cycle.
 TEST_F(Historico, TheRateComesFromTheClosedHistoryFirst) {
     maquina(101, 3000);
     ASSERT_TRUE(salva(101, {{kSet.addMonths(-1), 1000}, {kSet, 4000}, {kOut, 7000}}).gravada);
-    ASSERT_EQ(runSql(db.connection(), {"update cad_equip set qt_producao_mes = 1000 where id_equip = 101"}), "");
+    ASSERT_EQ(runSql(db.connection(), {"update cad_equip set qt_producao_mes = 1000 where id_equip = 101"}),
+              "");
     // Nothing closed yet: the cycle of 1000 a month stands, and 3100 is a spike.
     const Fim aberto = salva(101, {{kNov, 10100}});
     EXPECT_EQ(aberto.l.TP_ALERTA.toString(), "A");
@@ -736,7 +813,8 @@ TEST_F(Historico, TheRateComesFromTheClosedHistoryFirst) {
               "");
     // Closed, the last 90 days say 3000 a month.
     ScriptedDialogs dialogs;
-    ASSERT_EQ(FechamentoRequisicoes(db.connection(), {kOut, 0}, {dialogs}).situacao, ResultadoProcesso::Concluido);
+    ASSERT_EQ(FechamentoRequisicoes(db.connection(), {kOut, 0}, {dialogs}).situacao,
+              ResultadoProcesso::Concluido);
     const Fim fechado = salva(101, {{kNov, 10100}});
     EXPECT_TRUE(fechado.gravada);
     EXPECT_TRUE(fechado.l.TP_ALERTA.isNull()) << fechado.l.TX_REVISAO.toString().toStdString();
@@ -754,7 +832,8 @@ TEST_F(Historico, TheClosingAsksAboutPendingReadingsOrStopsOrWarns) {
         return std::pair{r, dialogs.messages()};
     };
     const QString aviso = QString::fromUtf8("Existem 1 leituras a revisar neste período");
-    const qint64 abertas = banco("select count(*) from mov_requisicao where id_resumo_req is null").toLongLong();
+    const qint64 abertas =
+        banco("select count(*) from mov_requisicao where id_resumo_req is null").toLongLong();
     ASSERT_EQ(abertas, 2);
 
     // The dialog: No, the default, writes nothing.
@@ -790,12 +869,13 @@ TEST_F(Historico, AcceptingKeepsTheReadingAndRecordsWhoAndWhen) {
     EXPECT_FALSE(RevisaoLeituras::Aceita(t, f.l.ID_EQUIP_LEITURA.toLongLong(), 1));
     EXPECT_EQ(RevisaoLeituras::PendentesAte(t, kNov, 0), 0);
     t.commit();
-    EXPECT_EQ(banco(QStringLiteral("select st_revisao || id_usuario_revisao || qt_digital from mov_equip_leitura "
-                                   "where dh_revisao is not null and id_equip_leitura = %1")
-                        .arg(f.l.ID_EQUIP_LEITURA.toLongLong()))
-                  .toString()
-                  .toStdString(),
-              "A14950");
+    EXPECT_EQ(
+        banco(QStringLiteral("select st_revisao || id_usuario_revisao || qt_digital from mov_equip_leitura "
+                             "where dh_revisao is not null and id_equip_leitura = %1")
+                  .arg(f.l.ID_EQUIP_LEITURA.toLongLong()))
+            .toString()
+            .toStdString(),
+        "A14950");
 }
 
 TEST_F(Historico, EstimatesFillTheCycleAndTheNextReadingTruesThemUp) {
@@ -814,11 +894,12 @@ TEST_F(Historico, EstimatesFillTheCycleAndTheNextReadingTruesThemUp) {
     EXPECT_EQ(r.recusadas, 1);
     EXPECT_EQ(r.linhas, QStringList({QString::fromUtf8("M101: estimada em 11.033 (+1.033 cópias)"),
                                      QString::fromUtf8("M102: não estimada: sem taxa de produção")}));
-    EXPECT_EQ(banco("select no_conta_digital || '|' || qt_digital || '|' || tp_origem || '|' || s.qt_servico "
-                    "from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = l.id_requisicao "
-                    "where l.id_equip = 101 and l.dt_leitura = '2026-11-10'")
-                  .toString(),
-              "11033|1033|E|1033.00");
+    EXPECT_EQ(
+        banco("select no_conta_digital || '|' || qt_digital || '|' || tp_origem || '|' || s.qt_servico "
+              "from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = l.id_requisicao "
+              "where l.id_equip = 101 and l.dt_leitura = '2026-11-10'")
+            .toString(),
+        "11033|1033|E|1033.00");
     // Run again: the cycle has its reading now.
     EXPECT_EQ(RevisaoLeituras::Estima(db.connection(), {kNov, 0, [] { return kHoje; }}).estimadas, 0);
 
@@ -835,31 +916,35 @@ TEST_F(Historico, ThreeEstimatesInARowFlagTheMachine) {
     ASSERT_EQ(runSql(db.connection(), {"update cad_equip set id_mod_contrato = 1 where id_equip <= 5"}), "");
     for (const QDate& d : {kOut, kNov, kDez})
         ASSERT_EQ(RevisaoLeituras::Estima(db.connection(), {d, 0, [] { return kHoje; }}).estimadas, 1);
-    EXPECT_EQ(banco("select list(coalesce(tp_alerta, '-'), ' ') from (select tp_alerta from mov_equip_leitura "
-                    "where id_equip = 101 order by dt_leitura)")
-                  .toString(),
-              "- - - E");
+    EXPECT_EQ(
+        banco("select list(coalesce(tp_alerta, '-'), ' ') from (select tp_alerta from mov_equip_leitura "
+              "where id_equip = 101 order by dt_leitura)")
+            .toString(),
+        "- - - E");
 }
 
 // The swap's two optional columns in a file; a lower counter without them is the line's refusal.
 TEST_F(Importacao, TheSwapColumnsAndTheChecksOfAFile) {
     ASSERT_EQ(importa("equipamento;data;digital;analogico\nEQ1;10/10/2026;45678;\n").importadas, 1);
-    const auto r = importa("equipamento;data;digital;analogico;contador_final_anterior;contador_inicial_novo\n"
-                           "EQ1;10/11/2026;120;;;\n"
-                           "EQ1;10/11/2026;300;;46000;100\n"
-                           "EQ1;10/12/2026;9000;;;\n");
+    const auto r =
+        importa("equipamento;data;digital;analogico;contador_final_anterior;contador_inicial_novo\n"
+                "EQ1;10/11/2026;120;;;\n"
+                "EQ1;10/11/2026;300;;46000;100\n"
+                "EQ1;10/12/2026;9000;;;\n");
     EXPECT_EQ(r.importadas, 2);
-    EXPECT_EQ(saida, QString::fromUtf8("linha 2: Contador menor que a leitura anterior: virada do contador ou troca "
-                                       "de contador? (contador digital 120 após 45.678, longe da virada em "
-                                       "100.000)\n"
-                                       "linha 3: ok\n"
-                                       "linha 4: ok, a revisar: Produção de 8.700 cópias, esperado cerca de 1.000 "
-                                       "(+770 %)\n"
-                                       "2 importadas, 1 recusadas\n"));
-    EXPECT_EQ(banco("select list(qt_digital || ':' || tp_origem || ':' || coalesce(st_revisao, '-'), ' ') from "
-                    "(select * from mov_equip_leitura order by dt_leitura)")
-                  .toString(),
-              "45678:I:- 522:I:- 8700:I:P");
+    EXPECT_EQ(saida,
+              QString::fromUtf8("linha 2: Contador menor que a leitura anterior: virada do contador ou troca "
+                                "de contador? (contador digital 120 após 45.678, longe da virada em "
+                                "100.000)\n"
+                                "linha 3: ok\n"
+                                "linha 4: ok, a revisar: Produção de 8.700 cópias, esperado cerca de 1.000 "
+                                "(+770 %)\n"
+                                "2 importadas, 1 recusadas\n"));
+    EXPECT_EQ(
+        banco("select list(qt_digital || ':' || tp_origem || ':' || coalesce(st_revisao, '-'), ' ') from "
+              "(select * from mov_equip_leitura order by dt_leitura)")
+            .toString(),
+        "45678:I:- 522:I:- 8700:I:P");
 }
 
 } // namespace

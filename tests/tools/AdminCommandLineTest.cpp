@@ -250,19 +250,26 @@ TEST(AdminCommandLine, CloseWarnsOfReadingsToReviewAndEstimatesFillTheGaps) {
         Transaction t(db.connection());
         for (const char* sql :
              {"insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
-              "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, CT_CLIENTE) "
+              "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, "
+              "CT_CLIENTE) "
               "values (1, 'Alfa', 'C1', 'Alfa Ltda', 30, 'S')",
-              "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
+              "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, "
+              "CD_SEDE, "
               "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
-              "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, '001', "
+              "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, "
+              "'001', "
               "'Geral')",
               "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Copia')",
               "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
               "PC_NORMAL) values (10, 1, 1, 'PB01', 'Copias', 0.03)",
-              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, ID_SETOR_PESSOA, "
-              "ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES) values (1, 'EQ1', 'Xerox', 'X1', 1, 1, 1, 10, 2, 1000)",
-              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, ID_SETOR_PESSOA, "
-              "ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES) values (2, 'EQ2', 'Xerox', 'X2', 1, 1, 1, 10, 2, 1000)"})
+              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, "
+              "ID_SETOR_PESSOA, "
+              "ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES) values (1, 'EQ1', 'Xerox', 'X1', 1, 1, 1, "
+              "10, 2, 1000)",
+              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, "
+              "ID_SETOR_PESSOA, "
+              "ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES) values (2, 'EQ2', 'Xerox', 'X2', 1, 1, 1, "
+              "10, 2, 1000)"})
             executeImmediate(t, sql);
         t.commit();
     }
@@ -271,13 +278,16 @@ TEST(AdminCommandLine, CloseWarnsOfReadingsToReviewAndEstimatesFillTheGaps) {
     const QDate mesPassado = hoje.addMonths(-1);
     const QByteArray antes = mesPassado.toString("dd/MM/yyyy").toLatin1();
     const QByteArray agora = hoje.toString("dd/MM/yyyy").toLatin1();
-    const AdminRun leituras = importa(db.path(), "equipamento;data;digital;analogico\nEQ1;" + antes +
-                                                     ";10000;\nEQ2;" + antes + ";5000;\nEQ1;" + agora + ";14950;\n");
+    const AdminRun leituras =
+        importa(db.path(), "equipamento;data;digital;analogico\nEQ1;" + antes + ";10000;\nEQ2;" + antes +
+                               ";5000;\nEQ1;" + agora + ";14950;\n");
     ASSERT_EQ(leituras.exitCode, 0) << leituras.out.toStdString();
-    EXPECT_TRUE(leituras.out.contains("linha 4: ok, a revisar: Produção de 4.950")) << leituras.out.toStdString();
+    EXPECT_TRUE(leituras.out.contains("linha 4: ok, a revisar: Produção de 4.950"))
+        << leituras.out.toStdString();
 
     const QString aviso = QString::fromUtf8("Existem 1 leituras a revisar neste período");
-    const AdminRun parou = admin({"close", db.path(), "--until", QString::fromLatin1(agora), "--stop-on-pending"});
+    const AdminRun parou =
+        admin({"close", db.path(), "--until", QString::fromLatin1(agora), "--stop-on-pending"});
     EXPECT_EQ(parou.exitCode, 1);
     EXPECT_EQ(parou.out.trimmed(), aviso);
     const AdminRun fechou = admin({"close", db.path(), "--until", QString::fromLatin1(agora)});
@@ -292,7 +302,8 @@ TEST(AdminCommandLine, CloseWarnsOfReadingsToReviewAndEstimatesFillTheGaps) {
         return n >= 1000 ? QStringLiteral("%1.%2").arg(n / 1000).arg(n % 1000, 3, 10, QChar(u'0'))
                          : QString::number(n);
     };
-    EXPECT_EQ(estimou.out, QString::fromUtf8("EQ2: estimada em %1 (+%2 cópias)\n1 estimadas, 0 não estimadas\n")
-                               .arg(milhar(5000 + paginas), milhar(paginas)));
+    EXPECT_EQ(estimou.out,
+              QString::fromUtf8("EQ2: estimada em %1 (+%2 cópias)\n1 estimadas, 0 não estimadas\n")
+                  .arg(milhar(5000 + paginas), milhar(paginas)));
     EXPECT_EQ(admin({"estimate-readings", db.path(), "--date", "31/02/2026"}).exitCode, 2);
 }

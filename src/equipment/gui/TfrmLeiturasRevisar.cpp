@@ -39,8 +39,8 @@ const char* const kConsulta =
 } // namespace
 
 TfrmLeiturasRevisar::TfrmLeiturasRevisar(TfrmMenuPrincipal& principal, QWidget* parent)
-    : WithMainWindow(principal, parent), IBQ_Revisar(dmTrevant->IBQ_Mov_Equip_Leitura.transaction(),
-                                                      QString::fromLatin1(kConsulta)) {
+    : WithMainWindow(principal, parent),
+      IBQ_Revisar(dmTrevant->IBQ_Mov_Equip_Leitura.transaction(), QString::fromLatin1(kConsulta)) {
     setObjectName(QStringLiteral("frmLeiturasRevisar"));
     setWindowTitle(QStringLiteral("Leituras a Revisar"));
     IBQ_Revisar.setName(QStringLiteral("IBQ_Revisar"));
@@ -61,15 +61,19 @@ TfrmLeiturasRevisar::TfrmLeiturasRevisar(TfrmMenuPrincipal& principal, QWidget* 
         const char* rotulo;
         const char* formato;
     } campos[] = {
-        {"CD_PESSOA", "Cód.Cliente", nullptr},  {"NM_PESQUISA", "Nome Cliente", nullptr},
-        {"CD_EQUIP", "Equipamento", nullptr},   {"DT_LEITURA", "Data da Leitura", nullptr},
+        {"CD_PESSOA", "Cód.Cliente", nullptr},
+        {"NM_PESQUISA", "Nome Cliente", nullptr},
+        {"CD_EQUIP", "Equipamento", nullptr},
+        {"DT_LEITURA", "Data da Leitura", nullptr},
         {"DT_LEITURA_ANTERIOR", "Dt.Leitura Anterior", nullptr},
         {"NO_ANTERIOR", "Contador Anterior", "###,##0"},
         {"NO_ATUAL", "Contador Atual", "###,##0"},
         {"QT_PRODUZIDA", "Produção", "###,##0"},
         {"QT_ESPERADA", "Produção Esperada", "###,##0"},
-        {"TP_ALERTA", "Alertas", nullptr},      {"TX_REVISAO", "Explicação", nullptr},
-        {"DS_ORIGEM", "Origem", nullptr},       {"ID_EQUIP_LEITURA", "Nº Leitura", nullptr},
+        {"TP_ALERTA", "Alertas", nullptr},
+        {"TX_REVISAO", "Explicação", nullptr},
+        {"DS_ORIGEM", "Origem", nullptr},
+        {"ID_EQUIP_LEITURA", "Nº Leitura", nullptr},
     };
     QList<DBGrid::Column> colunas;
     auto* ficha = new QFormLayout(tsFicha);
@@ -101,8 +105,8 @@ TfrmLeiturasRevisar::TfrmLeiturasRevisar(TfrmMenuPrincipal& principal, QWidget* 
     deEstimativa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     btnEstimar = new QPushButton(QStringLiteral("Gerar Estimativas"), this);
     btnEstimar->setObjectName(QStringLiteral("btnEstimar"));
-    btnEstimar->setToolTip(QString::fromUtf8(
-        "Estima a leitura dos equipamentos sem leitura no ciclo que termina na data"));
+    btnEstimar->setToolTip(
+        QString::fromUtf8("Estima a leitura dos equipamentos sem leitura no ciclo que termina na data"));
     barra->addWidget(btnAceitar);
     barra->addWidget(btnCorrigir);
     barra->addStretch();
@@ -178,10 +182,11 @@ void TfrmLeiturasRevisar::btnCorrigirClick() {
 void TfrmLeiturasRevisar::btnEstimarClick() {
     const QDate data = deEstimativa->date();
     Dialogs& dialogs = Dialogs::instance();
-    if (!dialogs.question(QString::fromUtf8("Gerar as leituras estimadas dos equipamentos sem leitura no ciclo "
-                                            "que termina em %1 ?")
-                              .arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
-                          Dialogs::defaultCaption(), Dialogs::Answer::No))
+    if (!dialogs.question(
+            QString::fromUtf8("Gerar as leituras estimadas dos equipamentos sem leitura no ciclo "
+                              "que termina em %1 ?")
+                .arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
+            Dialogs::defaultCaption(), Dialogs::Answer::No))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RevisaoLeituras::ResultadoEstimativa r =

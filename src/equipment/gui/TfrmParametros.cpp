@@ -11,7 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfrmParametros::TfrmParametros(TfrmMenuPrincipal& principal, QWidget* parent) : WithMainWindow(principal, parent) {
+TfrmParametros::TfrmParametros(TfrmMenuPrincipal& principal, QWidget* parent)
+    : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmParametros"));
     setWindowTitle(QString::fromUtf8("Parâmetros"));
     btnConfirmar->setText(QStringLiteral("&Gravar"));

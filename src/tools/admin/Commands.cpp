@@ -105,7 +105,8 @@ const QList<AdminCommand>& adminCommands() {
         {
             .name = QStringLiteral("close"),
             .arguments = {QStringLiteral("DB")},
-            .options = {untilOption(), customerOption(),
+            .options = {untilOption(),
+                        customerOption(),
                         {QStringLiteral("stop-on-pending"), QString(),
                          QStringLiteral("Stops (exit 1, nothing written) when readings of the period are "
                                         "held for review.")}},
@@ -170,7 +171,8 @@ const QList<AdminCommand>& adminCommands() {
             .name = QStringLiteral("estimate-readings"),
             .arguments = {QStringLiteral("DB")},
             .options = {{QStringLiteral("date"), QStringLiteral("DD/MM/YYYY"),
-                         QStringLiteral("Last day of the reading cycle; the estimates are dated on it."), true},
+                         QStringLiteral("Last day of the reading cycle; the estimates are dated on it."),
+                         true},
                         customerOption()},
             .summary = QStringLiteral("Estimates the readings of the machines nobody read in a cycle."),
             .help = QStringLiteral(
@@ -195,7 +197,8 @@ const QList<AdminCommand>& adminCommands() {
                 "rules as the readings form, with the machine's customer, site and sector. FILE is UTF-8 "
                 "text with a header line and ';' (or ',') between columns, found by name: equipamento (the "
                 "machine's code), data (dd/mm/yyyy), digital and analogico (either may be empty) and, "
-                "optionally, considerada (the quantity to bill; the produced one when absent) and, for a counter "
+                "optionally, considerada (the quantity to bill; the produced one when absent) and, for a "
+                "counter "
                 "swap, contador_final_anterior and contador_inicial_novo (the old board's last counter and "
                 "the new one's first). A counter lower than the previous one that is not a roll-over near "
                 "its capacity is refused unless the swap columns are given; a reading out of line with the "

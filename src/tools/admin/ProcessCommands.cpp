@@ -7,11 +7,11 @@
 #include "billing/FechamentoRequisicoes.h"
 #include "data/DatabaseSetup.h"
 #include "db/Connection.h"
-#include "equipment/RevisaoLeituras.h"
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "equipment/RevisaoLeituras.h"
 #include "framework/Progress.h"
 
 #include <QTextStream>
@@ -113,8 +113,9 @@ namespace ProcessCommands {
 int close(const AdminArgs& args) {
     const QDate until = date(args, QStringLiteral("until"));
     // Readings held for review are a warning here unless told to stop.
-    const auto pendentes = args.isSet(QStringLiteral("stop-on-pending")) ? ParametrosFechamento::Pendentes::Interrompe
-                                                                       : ParametrosFechamento::Pendentes::Avisa;
+    const auto pendentes = args.isSet(QStringLiteral("stop-on-pending"))
+                               ? ParametrosFechamento::Pendentes::Interrompe
+                               : ParametrosFechamento::Pendentes::Avisa;
     return roda(args, [until, pendentes](Connection& c, int id, SaidaProcesso s) {
         return FechamentoRequisicoes(c, {until, id, pendentes}, s);
     });
@@ -133,7 +134,8 @@ int estimateReadings(const AdminArgs& args) {
         args.err() << r.falha << '\n';
         return ExitFailure;
     }
-    args.out() << QString::fromUtf8("%1 estimadas, %2 não estimadas").arg(r.estimadas).arg(r.recusadas) << '\n';
+    args.out() << QString::fromUtf8("%1 estimadas, %2 não estimadas").arg(r.estimadas).arg(r.recusadas)
+               << '\n';
     return ExitOk;
 }
 
