@@ -345,12 +345,11 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
     EXPECT_EQ(fechamento.situacao, ResultadoProcesso::Concluido) << fechamento.detalhe.toStdString();
     ASSERT_FALSE(dialogs.texts().isEmpty());
     EXPECT_TRUE(dialogs.texts().first().startsWith("Existem ")) << dialogs.texts().first().toStdString();
-    dialogs.clear();
     EXPECT_EQ(count(c, "select count(*) from mov_requisicao where id_resumo_req is null"), 0);
     const ResultadoProcesso faturamento =
         FaturamentoServicos(c, ParametrosFaturamento{hoje, 0}, SaidaProcesso{dialogs});
     EXPECT_EQ(faturamento.situacao, ResultadoProcesso::Concluido) << faturamento.detalhe.toStdString();
-    EXPECT_EQ(dialogs.texts(),
+    EXPECT_EQ(dialogs.texts().mid(1),
               (QStringList{"Fechamento realizado com sucesso!", "Faturamento realizado com sucesso!"}));
     conferePeriodos(hoje, 7);
     // Only the readings after today's closing day wait for the next month.

@@ -127,6 +127,16 @@ void TfrmLeiturasRevisar::FormShow() {
         pc->setCurrentIndex(1);
 }
 
+// A reading corrected in its form meanwhile leaves the list.
+void TfrmLeiturasRevisar::FormActivate() {
+    TfrmCadastroPadrao::FormActivate();
+    if (PermissaoAcesso && IBQ_Revisar.isActive()) {
+        const int linha = IBQ_Revisar.recNo();
+        recarrega();
+        IBQ_Revisar.moveBy(std::max(0, linha - 1));
+    }
+}
+
 void TfrmLeiturasRevisar::recarrega() {
     IBQ_Revisar.close();
     IBQ_Revisar.open();

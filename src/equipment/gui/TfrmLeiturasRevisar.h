@@ -27,6 +27,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
 
 private:
     void recarrega();
