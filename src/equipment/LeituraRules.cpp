@@ -222,7 +222,8 @@ struct LeituraRules::Impl {
             alertas = QStringLiteral("V");
             explicacoes << QString::fromUtf8("Contador menor que a leitura anterior: ") +
                                desceu.join(QStringLiteral("; "));
-        } else if (data.isValid()) {
+        } else if (data.isValid() && !(analogico ? l.NO_CONTA_ANALOGICO : l.NO_CONTA_DIGITAL).isNull()) {
+            // Nothing to compare before the billed counter is typed.
             const VerificacaoLeitura::Taxa taxaDiaria = taxa(l.ID_EQUIP, l.ID_EQUIP_LEITURA, e, data);
 
             // The counters of the latest readings, for repeats and estimates in a row.

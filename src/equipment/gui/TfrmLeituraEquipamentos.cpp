@@ -132,6 +132,11 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
         somenteLeitura(vincula(new DBDateEdit(tsFicha), "DBEdt_Anterior", dsPadrao, "DT_LEITURA_ANTERIOR")));
     DBERevisao = somenteLeitura(vincula(new DBEdit(tsFicha), "DBERevisao", dsPadrao, "TX_REVISAO"));
     DBERevisao->setStyleSheet(QStringLiteral("color: #a00000;"));
+    // The explanation reads from its start; the whole of it is in the tip.
+    connect(dsPadrao, &DataSource::dataChanged, DBERevisao, [this] {
+        DBERevisao->setCursorPosition(0);
+        DBERevisao->setToolTip(DBERevisao->text());
+    });
     resultado->addRow(QStringLiteral("A revisar"), DBERevisao);
     pagina->addLayout(resultado);
 

@@ -65,13 +65,13 @@ TfrmLeiturasRevisar::TfrmLeiturasRevisar(TfrmMenuPrincipal& principal, QWidget* 
         {"NM_PESQUISA", "Nome Cliente", nullptr},
         {"CD_EQUIP", "Equipamento", nullptr},
         {"DT_LEITURA", "Data da Leitura", nullptr},
-        {"DT_LEITURA_ANTERIOR", "Dt.Leitura Anterior", nullptr},
+        {"TX_REVISAO", "Explicação", nullptr},
         {"NO_ANTERIOR", "Contador Anterior", "###,##0"},
         {"NO_ATUAL", "Contador Atual", "###,##0"},
         {"QT_PRODUZIDA", "Produção", "###,##0"},
         {"QT_ESPERADA", "Produção Esperada", "###,##0"},
+        {"DT_LEITURA_ANTERIOR", "Dt.Leitura Anterior", nullptr},
         {"TP_ALERTA", "Alertas", nullptr},
-        {"TX_REVISAO", "Explicação", nullptr},
         {"DS_ORIGEM", "Origem", nullptr},
         {"ID_EQUIP_LEITURA", "Nº Leitura", nullptr},
     };
@@ -118,7 +118,7 @@ TfrmLeiturasRevisar::TfrmLeiturasRevisar(TfrmMenuPrincipal& principal, QWidget* 
     connect(btnAceitar, &QPushButton::clicked, this, &TfrmLeiturasRevisar::btnAceitarClick);
     connect(btnCorrigir, &QPushButton::clicked, this, &TfrmLeiturasRevisar::btnCorrigirClick);
     connect(btnEstimar, &QPushButton::clicked, this, &TfrmLeiturasRevisar::btnEstimarClick);
-    resize(980, 520);
+    resize(1220, 560);
 }
 
 void TfrmLeiturasRevisar::FormShow() {
