@@ -589,7 +589,7 @@ void TdmTrevant::defineLookups() {
     IBQ_EnderecosGrid.addCalculatedField(QStringLiteral("Estado"), ColumnType::VarChar, 2);
     IBQ_Mov_Requisicao.addCalculatedField(QStringLiteral("cStatus"), ColumnType::VarChar, 7);
     IBQ_Mov_Equip_Leitura.addCalculatedField(QStringLiteral("cOrigem"), ColumnType::VarChar, 10)
-        .setDisplayLabel(QStringLiteral("Origem"));
+        .setDisplayLabel(QStringLiteral("Origem da Leitura"));
 }
 
 void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
