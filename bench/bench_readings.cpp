@@ -102,9 +102,9 @@ struct Fixture {
                    "while (k <= 3) do begin "
                    "insert into mov_equip_leitura (id_equip_leitura, id_equip, dt_leitura, id_cliente, "
                    "id_end_pessoa, id_setor_pessoa, no_anter_digital, no_conta_digital, qt_digital, "
-                   "qt_considerada, tp_origem) values (%1 * 3 + (e - 1) * 3 + k, e, dateadd(-%2 * (4 - k) "
-                   "day to cast('%3' as date)), (e - 1) / %4 + 1, (e - 1) / %4 + 1, (e - 1) / %4 + 1, "
-                   "c, c + 5000, 5000, 5000, 'D'); c = c + 5000; k = k + 1; end "
+                   "qt_considerada, tp_origem) values (%1 * 3 + (:e - 1) * 3 + :k, :e, dateadd(-%2 * (4 - :k) "
+                   "day to cast('%3' as date)), (:e - 1) / %4 + 1, (:e - 1) / %4 + 1, (:e - 1) / %4 + 1, "
+                   ":c, :c + 5000, 5000, 5000, 'D'); c = c + 5000; k = k + 1; end "
                    "e = e + 1; end end")
                    .arg(Leituras)
                    .arg(30)
