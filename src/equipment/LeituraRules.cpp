@@ -231,7 +231,7 @@ struct LeituraRules::Impl {
             Statement& u =
                 st(71, "select mel.no_conta_digital, mel.no_conta_analogico, mel.tp_origem "
                        "from mov_equip_leitura mel where mel.id_equip = :id and "
-                       "mel.id_equip_leitura <> :leitura and mel.dt_leitura < :data "
+                       "mel.id_equip_leitura <> :leitura and mel.dt_leitura + 0 < :data "
                        "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
             u.setParam(QStringLiteral("id"), l.ID_EQUIP);
             u.setParam(QStringLiteral("leitura"),
@@ -281,15 +281,17 @@ struct LeituraRules::Impl {
     }
 
     // The machine's daily rate before `data`: its closed readings of the last 90 days, those held
-    // for review aside; else its monthly cycle.
+    // for review aside; else its monthly cycle. The dates are compared as "+ 0" here and in the
+    // repeat query: with index statistics that lag behind the table the optimizer would otherwise
+    // range over every machine's readings by date instead of this machine's few.
     VerificacaoLeitura::Taxa taxa(const QVariant& idEquip, const QVariant& idLeitura, const Equipamento& e,
                                   const QDate& data) {
         {
             Statement& h =
                 st(70, "select mel.dt_leitura, mel.no_conta_digital, mel.qt_digital, mel.qt_analogico "
                        "from mov_equip_leitura mel left join mov_requisicao r on r.id_requisicao = "
-                       "mel.id_requisicao where mel.id_equip = :id and mel.dt_leitura >= :desde and "
-                       "mel.dt_leitura < :data and mel.id_equip_leitura <> :leitura and "
+                       "mel.id_requisicao where mel.id_equip = :id and mel.dt_leitura + 0 >= :desde and "
+                       "mel.dt_leitura + 0 < :data and mel.id_equip_leitura <> :leitura and "
                        "(mel.st_revisao is null or mel.st_revisao <> 'P') and "
                        "(mel.id_requisicao is null or r.id_resumo_req is not null) "
                        "order by mel.id_equip, mel.dt_leitura");
