@@ -84,11 +84,55 @@ struct Fixture {
                 << ";\n";
     }
 
+    // The same machines with three closed monthly readings before the month (no requisition: the
+    // machines' history as the checks read it), and the month's file counting on from them.
+    QString comHistorico;
+    QString arquivoHistorico;
+    void preparaHistorico() {
+        if (!comHistorico.isEmpty())
+            return;
+        comHistorico = copia("historico-base");
+        Connection conn(parametrosDe(comHistorico));
+        conn.open();
+        Transaction t(conn);
+        executeImmediate(
+            t, QStringLiteral(
+                   "execute block as declare e integer = 1; declare k integer; declare c integer; begin "
+                   "while (e <= %1) do begin k = 1; c = mod(e, 7000); "
+                   "while (k <= 3) do begin "
+                   "insert into mov_equip_leitura (id_equip_leitura, id_equip, dt_leitura, id_cliente, "
+                   "id_end_pessoa, id_setor_pessoa, no_anter_digital, no_conta_digital, qt_digital, "
+                   "qt_considerada, tp_origem) values (%1 * 3 + (:e - 1) * 3 + :k, :e, dateadd(-%2 * (4 - :k) "
+                   "day to cast('%3' as date)), (:e - 1) / %4 + 1, (:e - 1) / %4 + 1, (:e - 1) / %4 + 1, "
+                   ":c, :c + 5000, 5000, 5000, 'D'); c = c + 5000; k = k + 1; end "
+                   "e = e + 1; end end")
+                   .arg(Leituras)
+                   .arg(30)
+                   .arg(dataLeitura().toString(Qt::ISODate))
+                   .arg(PorCliente));
+        t.commit();
+        arquivoHistorico = dir.filePath("leituras-historico.csv");
+        QFile f(arquivoHistorico);
+        f.open(QIODevice::WriteOnly);
+        QTextStream out(&f);
+        out << "equipamento;data;digital;analogico\n";
+        const QString data = dataLeitura().toString("dd/MM/yyyy");
+        for (int e = 1; e <= Leituras; ++e)
+            out << QStringLiteral("E%1").arg(e, 7, 10, QChar(u'0')) << ';' << data << ';' << e % 7000 + 20000
+                << ";\n";
+    }
+    static ConnectionParams parametrosDe(const QString& banco) {
+        ConnectionParams p;
+        p.database = banco;
+        p.user = "SYSDBA";
+        return p;
+    }
+
     // A fresh copy of the database, for one benchmark.
-    QString copia(const char* nome) {
+    QString copia(const char* nome, const QString& origem = {}) {
         const QString destino = dir.filePath(QString::fromLatin1(nome) + ".fdb");
         QFile::remove(destino);
-        QFile::copy(base, destino);
+        QFile::copy(origem.isEmpty() ? base : origem, destino);
         return destino;
     }
 };
@@ -171,10 +215,32 @@ void BM_ImportaLeituras(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Leituras);
 }
 
+// The same import when every machine has three months of history: the checks read the machine's
+// closed readings of the last 90 days and its latest counters (nothing is held: the month is in line).
+void BM_ImportaLeituras_ComHistorico(benchmark::State& state) {
+    fixture().preparaHistorico();
+    Connection conn(parametros(fixture().copia("import-historico", fixture().comHistorico)));
+    conn.open();
+    for (auto _ : state) {
+        QString saida, erros;
+        QTextStream out(&saida), err(&erros);
+        ImportaLeituras::Opcoes o;
+        o.intervaloProgresso = 0;
+        const auto r = ImportaLeituras::importa(conn, fixture().arquivoHistorico, o, out, err);
+        if (r.importadas != Leituras || saida.contains(QStringLiteral("a revisar")))
+            state.SkipWithError(qPrintable(QStringLiteral("%1 importadas, %2 recusadas: %3")
+                                               .arg(r.importadas)
+                                               .arg(r.recusadas)
+                                               .arg(saida.section(u'\n', 0, 1))));
+    }
+    state.SetItemsProcessed(state.iterations() * Leituras);
+}
+
 } // namespace
 
 BENCHMARK(BM_InsereLeituras_Floor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportaLeituras)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ImportaLeituras_ComHistorico)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -4,12 +4,15 @@
 #include "data/ReservaChaves.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "dialogs/Dialogs.h"
+#include "equipment/RevisaoLeituras.h"
 #include "framework/OutroUsuario.h"
 #include "framework/UnFuncoes.h"
 #include "framework/VelmoraError.h"
 
 #include <QHash>
 
+#include <optional>
 #include <vector>
 
 using namespace ProcessoMensal;
@@ -43,6 +46,32 @@ struct NovoResumo {
     Decimal quantidade;
 };
 
+// Readings held for review would be billed as they stand: the user decides, or the command line's
+// option. Returns the run's end when it stops here.
+std::optional<ResultadoProcesso> revisaoPendente(Transaction& tr, const ParametrosFechamento& p,
+                                                 SaidaProcesso& saida) {
+    const int n = RevisaoLeituras::PendentesAte(tr, p.dataFinal, p.idPessoa);
+    if (n == 0)
+        return std::nullopt;
+    const QString texto = RevisaoLeituras::MensagemPendentes(n);
+    using P = ParametrosFechamento::Pendentes;
+    switch (p.pendentes) {
+    case P::Pergunta:
+        if (saida.dialogs.question(texto + QString::fromUtf8(".\nDeseja continuar o fechamento ?"),
+                                   Dialogs::defaultCaption(), Dialogs::Answer::No))
+            return std::nullopt;
+        tr.rollback();
+        return conclui(saida, ResultadoProcesso::Recusado, QString());
+    case P::Avisa:
+        saida.dialogs.warning(texto);
+        return std::nullopt;
+    case P::Interrompe:
+        tr.rollback();
+        return conclui(saida, ResultadoProcesso::Falhou, texto);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ResultadoProcesso FechamentoRequisicoes(Connection& connection, const ParametrosFechamento& parametros,
@@ -52,6 +81,8 @@ ResultadoProcesso FechamentoRequisicoes(Connection& connection, const Parametros
 
     Transaction tr(connection);
     return protegido(tr, saida, mensagemFalha(), [&]() -> ResultadoProcesso {
+        if (const auto parado = revisaoPendente(tr, parametros, saida))
+            return *parado;
         // Ordered by requisition and line: a requisition's lines come together, and the first one
         // names the summary row the requisition points at. The open requisitions lead the join (a
         // left join keeps that order whatever the statistics say): reading every line of the years

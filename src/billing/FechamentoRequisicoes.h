@@ -13,6 +13,10 @@ class Connection;
 struct ParametrosFechamento {
     QDate dataFinal;  // last requisition day to close
     int idPessoa = 0; // one customer; 0 for all
+    // Readings held for review among those closed: ask whether to go on (No by default), warn and
+    // go on, or stop with nothing written.
+    enum class Pendentes { Pergunta, Avisa, Interrompe };
+    Pendentes pendentes = Pendentes::Pergunta;
 };
 ResultadoProcesso FechamentoRequisicoes(Connection& connection, const ParametrosFechamento& parametros,
                                         SaidaProcesso saida);

@@ -96,7 +96,7 @@ void grantDemoGroups(Transaction& tr) {
          {"frmTipoContato", "frmTipoContrato", "frmSituacaoCliente", "frmCadastroServicos",
           "frmCadastroRepresentantes", "frmCadastroFornecedor", "frmEquipamento", "frmEquipamentoProp",
           "frmAgendaTarefas", "frmRegistroOcorrencias", "frmCadastroEquipamentos", "frmCadastroTabelaPrecos",
-          "frmCadastroRequisicoes", "frmLeituraEquipamentos"})
+          "frmCadastroRequisicoes", "frmLeituraEquipamentos", "frmLeiturasRevisar"})
         FormCatalogue::concedeFormulario(tr, atendimento, QLatin1String(form), semExcluir);
     // The office prints its reports; the month's processes stay with the administrators.
     for (const char* form :

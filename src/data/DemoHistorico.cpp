@@ -13,6 +13,7 @@
 #include "equipment/LeituraRules.h"
 #include "framework/VelmoraError.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 
@@ -49,7 +50,14 @@ struct LeituraDemo {
     QDate dia;
     const Maquina* maquina;
     QVariant digital, analogico, considerada;
+    QVariant finalAnterior, inicialNovo; // a counter swap
 };
+
+// What the last month of a few machines shows for the review of readings: spikes up and down,
+// a board swapped, a machine nobody read.
+enum class Plantio { Pico, Troca, SemLeitura, Baixa };
+constexpr Plantio kPlantios[] = {Plantio::Pico, Plantio::Troca, Plantio::SemLeitura, Plantio::Baixa,
+                                 Plantio::Pico};
 
 struct RequisicaoDemo {
     QDate dia;
@@ -120,6 +128,7 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
     // two early), from its installation reading on.
     QList<LeituraDemo> leituras;
     int voltasGarantidas = 0;
+    size_t plantados = 0;
     for (const Maquina& m : std::as_const(maquinas)) {
         QList<QDate> dias;
         for (QDate mes = primeiroMes; mes <= hoje; mes = mes.addMonths(1)) {
@@ -162,6 +171,23 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
                     l.considerada = produzida; // typed by the reader: only types 2 and 3 follow the counter
                 else if (produzida > 500 && rnd.chance(4))
                     l.considerada = produzida - rnd.between(20, 150); // test pages left out
+            }
+            if (m.tipo == 2 && n > primeiro && n + 1 == dias.size() && dias[n] >= corte(1) &&
+                plantados < std::size(kPlantios)) {
+                const Plantio p = kPlantios[plantados++];
+                l.considerada = {};
+                if (p == Plantio::SemLeitura)
+                    break;
+                if (p == Plantio::Pico) {
+                    contador += produzida * 3;
+                } else if (p == Plantio::Baixa) {
+                    contador -= produzida * 85 / 100;
+                } else {
+                    const qint64 anterior = contador - produzida;
+                    l.finalAnterior = anterior + produzida / 2;
+                    l.inicialNovo = qint64(rnd.between(1, 50));
+                    contador = l.inicialNovo.toLongLong() + (produzida - produzida / 2);
+                }
             }
             if (analogico)
                 l.analogico = contador % kVoltaAnalogico;
@@ -299,6 +325,8 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
             l.NO_CONTA_DIGITAL = d.digital;
             l.NO_CONTA_ANALOGICO = d.analogico;
             l.QT_CONSIDERADA = d.considerada;
+            l.NO_CONTA_FINAL_ANTERIOR = d.finalAnterior;
+            l.NO_CONTA_INICIAL_NOVO = d.inicialNovo;
             try {
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true);
                 regras.Grava(l, g);
@@ -338,8 +366,20 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
             if (!r.executado())
                 throw VelmoraError(r.mensagem + u'\n' + r.detalhe);
         };
-        confere(FechamentoRequisicoes(connection, ParametrosFechamento{limite.addDays(-1), 0},
-                                      SaidaProcesso{dialogos}));
+        confere(FechamentoRequisicoes(
+            connection, ParametrosFechamento{limite.addDays(-1), 0, ParametrosFechamento::Pendentes::Avisa},
+            SaidaProcesso{dialogos}));
+        // The office reviewed the month's odd readings before closing it.
+        {
+            Transaction revisao(connection);
+            Statement aceita(revisao,
+                             QStringLiteral("update mov_equip_leitura set st_revisao = 'A', dh_revisao = "
+                                            ":quando where st_revisao = 'P' and dt_leitura < :limite"));
+            aceita.setParam(QStringLiteral("quando"), QDateTime(limite.addDays(-1), QTime(9, 0)));
+            aceita.setParam(QStringLiteral("limite"), limite);
+            aceita.execute();
+            revisao.commit();
+        }
         confere(FaturamentoServicos(connection, ParametrosFaturamento{limite, 0}, SaidaProcesso{dialogos}));
     }
 }

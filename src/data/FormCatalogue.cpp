@@ -110,6 +110,8 @@ QList<FormDescription> formulariosDoPrograma() {
                  {botao("bttPesquisa", "Pesquisar RequisiçõesAbertas")}),
         registro("frmLeituraEquipamentos", "Leitura dos Contadores",
                  {botao("BtnAtualizarLeituras", "Atualizar Qtdes Produzidas")}),
+        registro("frmLeiturasRevisar", "Leituras a Revisar"),
+        parametros("frmParametros", "Parâmetros", "Gravar"),
         parametros("frmFechamentoRequisicoes", "Fechamento das Requisições", "Confirmar"),
         parametros("frmCancelamentoRequisicoes", "Cancelamento do Fechamento", "Confirmar"),
         parametros("frmFaturamentoServicos", "Faturamento dos Serviços", "Confirmar"),

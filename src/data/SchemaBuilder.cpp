@@ -76,6 +76,31 @@ void createSchema(Connection& connection) {
 
 namespace {
 
+// Readings stored before their origin was recorded were all typed. Runs once the column exists;
+// the index keeps the look for them cheap at every start.
+void origemDasLeiturasAntigas(Connection& connection) {
+    Transaction tr(connection, {"write", "read_committed", "rec_version", "nowait"});
+    try {
+        Statement existe(tr, QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = "
+                                            "'MOV_EQUIP_LEITURA' and rdb$field_name = 'TP_ORIGEM'"));
+        existe.execute();
+        const bool temColuna = existe.fetch();
+        existe.close();
+        if (temColuna) {
+            Statement st(
+                tr, QStringLiteral("update mov_equip_leitura set tp_origem = 'D' where tp_origem is null"));
+            st.execute();
+        }
+        tr.commit();
+    } catch (const DatabaseError&) {
+        // Another workstation holds the rows: it, or the next start, sets them.
+        try {
+            tr.rollback();
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
 // Names as the system tables keep them: upper case unless quoted.
 QString objectName(const QString& word) {
     if (word.startsWith(u'"') && word.endsWith(u'"') && word.size() > 1)
@@ -246,6 +271,7 @@ QStringList upgradeSchema(Connection& connection, QStringList* refused) {
     if (newTables.contains(QStringLiteral("MOV_NF_COMPETENCIA")))
         registraNotasAnteriores(connection, refused);
     upgradeColeta(connection, refused);
+    origemDasLeiturasAntigas(connection);
     return created;
 }
 

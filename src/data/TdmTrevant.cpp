@@ -631,6 +631,8 @@ void TdmTrevant::defineLookups() {
     IBQ_EnderecosGrid.addCalculatedField(QStringLiteral("Cidade"), ColumnType::VarChar, 30);
     IBQ_EnderecosGrid.addCalculatedField(QStringLiteral("Estado"), ColumnType::VarChar, 2);
     IBQ_Mov_Requisicao.addCalculatedField(QStringLiteral("cStatus"), ColumnType::VarChar, 7);
+    IBQ_Mov_Equip_Leitura.addCalculatedField(QStringLiteral("cOrigem"), ColumnType::VarChar, 10)
+        .setDisplayLabel(QStringLiteral("Origem da Leitura"));
 }
 
 void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
@@ -831,6 +833,13 @@ void TdmTrevant::installRules() {
     };
     IBQ_Mov_Requisicao.beforeEdit = fechada;
     IBQ_Mov_Requisicao.beforeDelete = fechada;
+    // An estimated counter was never read: the list says so.
+    IBQ_Mov_Equip_Leitura.onCalcFields = [](DatasetBase& ds) {
+        const Field* origem = ds.findField(QStringLiteral("TP_ORIGEM"));
+        campo(ds, "cOrigem")
+            .setAsString(origem && origem->asString() == QLatin1String("E") ? QStringLiteral("(estimada)")
+                                                                            : QString());
+    };
     IBQ_Mov_Requisicao.onCalcFields = [](DatasetBase& ds) {
         campo(ds, "cStatus")
             .setAsString(vazio(ds, "ID_RESUMO_REQ") ? QStringLiteral("ABERTA") : QStringLiteral("FECHADA"));

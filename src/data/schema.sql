@@ -421,7 +421,12 @@ CREATE TABLE TAB_PARAMETRO (
     FM_MASCARA_QTDE_SERV VARCHAR(20),
     DS_COND_COMERCIAL BLOB SUB_TYPE BINARY,
     SCRIPT_RODADO INTEGER,
-    VERSAO_ERP VARCHAR(30)
+    VERSAO_ERP VARCHAR(30),
+    -- Readings checked against history: tolerance in percent, minimum monthly volume checked,
+    -- repeated counters before a flag (null: 60, 250, 3).
+    NO_TOLERANCIA_LEITURA INTEGER,
+    QT_MINIMA_LEITURA INTEGER,
+    QT_LEITURAS_REPETIDAS INTEGER
 );
 
 CREATE TABLE TAB_TAREFA (
@@ -483,7 +488,17 @@ CREATE TABLE MOV_EQUIP_LEITURA (
     PC_ACIMA_CM NUMERIC(18,2),
     VL_FIXO_MES NUMERIC(18,2),
     -- Where the reading came from: D typed, I imported, C collected over the network, E estimated.
-    TP_ORIGEM CHAR(1)
+    TP_ORIGEM CHAR(1),
+    -- A counter swap: the old board's last counter and the new board's first one.
+    NO_CONTA_FINAL_ANTERIOR BIGINT,
+    NO_CONTA_INICIAL_NOVO BIGINT,
+    -- Checks against the machine's history: P pending, A accepted, null nothing odd.
+    ST_REVISAO CHAR(1),
+    TP_ALERTA VARCHAR(10),
+    TX_REVISAO VARCHAR(1000),
+    QT_ESPERADA BIGINT,
+    ID_USUARIO_REVISAO INTEGER,
+    DH_REVISAO TIMESTAMP
 );
 
 -- Every attempt to read a machine's counter over the network, stored or not: L stored as a
@@ -926,6 +941,9 @@ CREATE DESCENDING INDEX MOV_COLETA_DESC ON MOV_COLETA (ID_COLETA);
 CREATE DESCENDING INDEX MOV_COLETA_EQUIP_DESC ON MOV_COLETA (ID_EQUIP, DT_HORA_COLETA);
 CREATE UNIQUE INDEX TAB_PERFIL_COLETA_NOME ON TAB_PERFIL_COLETA (NM_PERFIL_COLETA);
 CREATE DESCENDING INDEX TAB_PERFIL_COLETA_DESC ON TAB_PERFIL_COLETA (ID_PERFIL_COLETA);
+CREATE INDEX MOV_EQUIP_LEITURA_REVISAO ON MOV_EQUIP_LEITURA (ST_REVISAO, DT_LEITURA);
+-- Finds the rows of older databases whose origin is still to be set.
+CREATE INDEX MOV_EQUIP_LEITURA_ORIGEM ON MOV_EQUIP_LEITURA (TP_ORIGEM);
 CREATE INDEX MOV_CONTATO_DT_CONTATO ON MOV_CONTATO (DT_CONTATO);
 
 -- The orders and filters of the lists: the person lists are read by trade name, the roles narrow

@@ -76,7 +76,16 @@ private:
 
 struct Colunas {
     int equipamento = -1, data = -1, digital = -1, analogico = -1, considerada = -1;
+    int finalAnterior = -1, inicialNovo = -1; // a counter swap, both optional
 };
+
+// The swap's two optional columns.
+void colunaDaTroca(const QString& titulo, int i, Colunas& c) {
+    if (titulo == QLatin1String("contador_final_anterior"))
+        c.finalAnterior = i;
+    else if (titulo == QLatin1String("contador_inicial_novo"))
+        c.inicialNovo = i;
+}
 
 QString semAspas(QString s) {
     s = s.trimmed();
@@ -188,6 +197,12 @@ void confereCalculo(const Leitura& l, bool geraRequisicao, const Limites& limite
             "A Quantidade Considerada");
 }
 
+// The line's swap counters, when the file has the columns; the rules check them.
+template <typename Campo> void trocaDaLinha(const Colunas& c, const Campo& campo, Leitura& l, const Limites& limites) {
+    l.NO_CONTA_FINAL_ANTERIOR = numero(campo(c.finalAnterior), "contador_final_anterior", limites.digital);
+    l.NO_CONTA_INICIAL_NOVO = numero(campo(c.inicialNovo), "contador_inicial_novo", limites.digital);
+}
+
 } // namespace
 
 Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& opcoes, QTextStream& out,
@@ -225,6 +240,8 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
             c.analogico = i;
         else if (t == QLatin1String("considerada"))
             c.considerada = i;
+        else
+            colunaDaTroca(t, i, c);
     }
     QStringList faltam;
     for (const auto& [indice, nome] : {std::pair{c.equipamento, "equipamento"}, std::pair{c.data, "data"},
@@ -278,7 +295,7 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
         if (linhas[n].trimmed().isEmpty())
             continue;
         dialogos.linha = n + 1;
-        QString recusa;
+        QString recusa, revisar;
         bool gravada = false;
         for (int tentativa = 1; !gravada && recusa.isEmpty(); ++tentativa) {
             try {
@@ -304,12 +321,14 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
                 l.NO_CONTA_DIGITAL = digital;
                 l.NO_CONTA_ANALOGICO = analogico;
                 l.QT_CONSIDERADA = considerada;
+                trocaDaLinha(c, campo, l, limites);
                 l.TP_ORIGEM = QStringLiteral("I");
                 l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 confereCalculo(l, e.geraRequisicao(), limites);
                 regras.Grava(l, g);
                 gravada = true;
+                revisar = l.ST_REVISAO.toString() == QLatin1String("P") ? l.TX_REVISAO.toString() : QString();
             } catch (const Abort&) {
                 recusa = dialogos.recusa();
             } catch (const QString& texto) {
@@ -334,7 +353,10 @@ Resultado importa(Connection& connection, const QString& arquivo, const Opcoes& 
         }
         if (gravada) {
             ++pendentes;
-            relatorio << "linha " << n + 1 << ": ok\n";
+            relatorio << "linha " << n + 1 << ": ok";
+            if (!revisar.isEmpty())
+                relatorio << ", a revisar: " << revisar;
+            relatorio << '\n';
         } else {
             ++r.recusadas;
             relatorio << "linha " << n + 1 << ": " << recusa << '\n';

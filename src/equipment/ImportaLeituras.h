@@ -14,7 +14,9 @@ class QTextStream;
 //
 // The file: UTF-8 text, a header line, ";" between columns ("," accepted), columns found by name:
 // equipamento (the machine's code), data (dd/mm/yyyy), digital and analogico (either may be empty),
-// and optionally considerada.
+// and optionally considerada and a counter swap's contador_final_anterior and contador_inicial_novo.
+// A lower counter that is not a roll-over is refused with its reason; a reading held for review is
+// reported "ok, a revisar: ...".
 namespace ImportaLeituras {
 
 struct Opcoes {

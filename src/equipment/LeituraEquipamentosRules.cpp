@@ -51,6 +51,8 @@ LeituraEquipamentosRules::LeituraEquipamentosRules(Dataset& ds, LeituraRules::Co
     encadeia("DT_LEITURA", [this] { atualizacaoAutomatica(); });
     encadeia("NO_CONTA_DIGITAL", [this] { atualizacaoAutomatica(); });
     encadeia("NO_CONTA_ANALOGICO", [this] { atualizacaoAutomatica(); });
+    encadeia("NO_CONTA_FINAL_ANTERIOR", [this] { atualizacaoAutomatica(); });
+    encadeia("NO_CONTA_INICIAL_NOVO", [this] { atualizacaoAutomatica(); });
     encadeia("ID_CLIENTE", [this] { clienteAlterado(); });
     encadeia("ID_END_PESSOA", [this] { AcompanhaCliente(); });
     encadeia("ID_SETOR_PESSOA", [this] { AcompanhaCliente(); });

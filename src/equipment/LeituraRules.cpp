@@ -7,8 +7,10 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "equipment/VerificacaoLeitura.h"
 
 #include <map>
+#include <optional>
 
 // ---- Leitura ----
 
@@ -16,14 +18,38 @@ const std::vector<Leitura::Coluna>& Leitura::colunas() {
 #define COLUNA(c)                                                                                            \
     { #c, &Leitura::c }
     static const std::vector<Coluna> todas = {
-        COLUNA(ID_EQUIP_LEITURA),    COLUNA(ID_EQUIP),           COLUNA(DT_LEITURA),
-        COLUNA(ID_CLIENTE),          COLUNA(ID_END_PESSOA),      COLUNA(ID_SETOR_PESSOA),
-        COLUNA(NO_ANTER_DIGITAL),    COLUNA(NO_CONTA_DIGITAL),   COLUNA(QT_DIGITAL),
-        COLUNA(NO_ANTER_ANALOGICO),  COLUNA(NO_CONTA_ANALOGICO), COLUNA(QT_ANALOGICO),
-        COLUNA(DT_LEITURA_ANTERIOR), COLUNA(QT_CONSIDERADA),     COLUNA(ID_REQUISICAO),
-        COLUNA(ID_SERVICO_CLI),      COLUNA(NO_MES_FEC),         COLUNA(NO_ANO_FEC),
-        COLUNA(VL_DENTRO_CM),        COLUNA(VL_ACIMA_CM),        COLUNA(PC_DENTRO_CM),
-        COLUNA(PC_ACIMA_CM),         COLUNA(VL_FIXO_MES),        COLUNA(TP_ORIGEM),
+        COLUNA(ID_EQUIP_LEITURA),
+        COLUNA(ID_EQUIP),
+        COLUNA(DT_LEITURA),
+        COLUNA(ID_CLIENTE),
+        COLUNA(ID_END_PESSOA),
+        COLUNA(ID_SETOR_PESSOA),
+        COLUNA(NO_ANTER_DIGITAL),
+        COLUNA(NO_CONTA_DIGITAL),
+        COLUNA(QT_DIGITAL),
+        COLUNA(NO_ANTER_ANALOGICO),
+        COLUNA(NO_CONTA_ANALOGICO),
+        COLUNA(QT_ANALOGICO),
+        COLUNA(DT_LEITURA_ANTERIOR),
+        COLUNA(QT_CONSIDERADA),
+        COLUNA(ID_REQUISICAO),
+        COLUNA(ID_SERVICO_CLI),
+        COLUNA(NO_MES_FEC),
+        COLUNA(NO_ANO_FEC),
+        COLUNA(VL_DENTRO_CM),
+        COLUNA(VL_ACIMA_CM),
+        COLUNA(PC_DENTRO_CM),
+        COLUNA(PC_ACIMA_CM),
+        COLUNA(VL_FIXO_MES),
+        COLUNA(TP_ORIGEM),
+        COLUNA(NO_CONTA_FINAL_ANTERIOR),
+        COLUNA(NO_CONTA_INICIAL_NOVO),
+        COLUNA(ST_REVISAO),
+        COLUNA(TP_ALERTA),
+        COLUNA(TX_REVISAO),
+        COLUNA(QT_ESPERADA),
+        COLUNA(ID_USUARIO_REVISAO),
+        COLUNA(DH_REVISAO),
     };
 #undef COLUNA
     return todas;
@@ -107,6 +133,28 @@ bool iguais(const QVariant& a, const QVariant& b) {
     return a.toLongLong() == b.toLongLong();
 }
 
+// The counter a machine bills: the analogue one for type 3; otherwise the digital one, unless the
+// reading has only the analogue one.
+bool contaAnalogico(int tipo, const QVariant& contaDigital) {
+    return tipo == 3 || (tipo != 2 && contaDigital.isNull());
+}
+
+bool temTroca(const Leitura& l) {
+    return !l.NO_CONTA_FINAL_ANTERIOR.isNull() && !l.NO_CONTA_INICIAL_NOVO.isNull();
+}
+
+// The pages of a swap: the old board's up to its last counter, the new one's from its first.
+qint64 producaoTroca(const Leitura& l, const QVariant& atual, qint64 anterior) {
+    const qint64 final = l.NO_CONTA_FINAL_ANTERIOR.toLongLong();
+    const qint64 velha = final >= anterior ? final - anterior
+                         : VerificacaoLeitura::ViradaProvavel(anterior)
+                             ? LeituraCalculo::QuantidadeProduzida(final, anterior)
+                             : 0;
+    const qint64 nova =
+        atual.isNull() ? 0 : std::max<qint64>(0, atual.toLongLong() - l.NO_CONTA_INICIAL_NOVO.toLongLong());
+    return velha + nova;
+}
+
 const char* const kColunasEquip =
     "select id_equip, id_cliente, id_end_pessoa, id_setor_pessoa, id_servico_cli, "
     "id_mod_contrato, qt_producao_mes, vl_dentro_cm, vl_acima_cm, vl_fixo_mes "
@@ -119,7 +167,152 @@ struct LeituraRules::Impl {
     Contexto ctx;
     std::map<int, std::unique_ptr<Statement>> sts;
 
+    // The user said a lower counter rolled over: it is no longer odd.
+    bool viradaConfirmada = false;
+    std::optional<LimitesVerificacao> limites;
+
     Impl(Transaction& tr, Contexto c) : t(tr), ctx(std::move(c)) {}
+
+    // The latest other reading of the machine before this one's date: digital and analogue
+    // counters and date; empty when none. A reading not yet stored has no key: 0 excludes nothing.
+    // "+ 0" keeps the optimizer off the date index, whose range is
+    // every reading of every machine before the date: the machine's own readings are few.
+    QVariantList anterior(const Leitura& l) {
+        Statement& s = st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
+                              "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
+                              "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura + 0 < :dt_leitura "
+                              "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
+        s.setParam(QStringLiteral("id_equip"), l.ID_EQUIP.isNull() ? QVariant(0) : l.ID_EQUIP);
+        s.setParam(QStringLiteral("id_equip_leitura"),
+                   l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
+        s.setParam(QStringLiteral("dt_leitura"), l.DT_LEITURA);
+        return linha(s);
+    }
+
+    // Each counter that went down far from where it rolls over (the swapped one aside), described.
+    QStringList menores(const Leitura& l, int tipo, qint64 pd, qint64 pa) {
+        const bool analogico = contaAnalogico(tipo, l.NO_CONTA_DIGITAL);
+        QStringList out;
+        const auto olha = [&](const QVariant& atual, qint64 ant, bool ehAnalogico) {
+            if (atual.isNull() || atual.toLongLong() >= ant || VerificacaoLeitura::ViradaProvavel(ant))
+                return;
+            if (temTroca(l) && ehAnalogico == analogico)
+                return;
+            out << QString::fromUtf8("contador %1 %2 após %3, longe da virada em %4")
+                       .arg(ehAnalogico ? QString::fromUtf8("analógico") : QStringLiteral("digital"),
+                            VerificacaoLeitura::Numero(atual.toLongLong()), VerificacaoLeitura::Numero(ant),
+                            VerificacaoLeitura::Numero(VerificacaoLeitura::Capacidade(ant)));
+        };
+        olha(l.NO_CONTA_DIGITAL, pd, false);
+        olha(l.NO_CONTA_ANALOGICO, pa, true);
+        return out;
+    }
+
+    // The checks against the machine's history, written into the reading's review columns.
+    void verifica(Leitura& l, const Equipamento& e, const QVariantList& ant) {
+        if (!limites)
+            limites = LimitesVerificacao::le(t);
+        const QDate data = l.DT_LEITURA.toDate();
+        const bool analogico = contaAnalogico(e.tipo(), l.NO_CONTA_DIGITAL);
+        const qint64 pd = ant.isEmpty() ? 0 : inteiro(ant[0]);
+        const qint64 pa = ant.isEmpty() ? 0 : inteiro(ant[1]);
+        QString alertas;
+        QStringList explicacoes;
+        QVariant esperada;
+        const QStringList desceu = viradaConfirmada ? QStringList() : menores(l, e.tipo(), pd, pa);
+        if (!desceu.isEmpty()) {
+            alertas = QStringLiteral("V");
+            explicacoes << QString::fromUtf8("Contador menor que a leitura anterior: ") +
+                               desceu.join(QStringLiteral("; "));
+        } else if (data.isValid() && !(analogico ? l.NO_CONTA_ANALOGICO : l.NO_CONTA_DIGITAL).isNull()) {
+            // Nothing to compare before the billed counter is typed.
+            const VerificacaoLeitura::Taxa taxaDiaria = taxa(l.ID_EQUIP, l.ID_EQUIP_LEITURA, e, data);
+
+            // The counters of the latest readings, for repeats and estimates in a row.
+            const int quantas = std::max(limites->repeticoes, 2);
+            Statement& u =
+                st(71, "select mel.no_conta_digital, mel.no_conta_analogico, mel.tp_origem "
+                       "from mov_equip_leitura mel where mel.id_equip = :id and "
+                       "mel.id_equip_leitura <> :leitura and mel.dt_leitura + 0 < :data "
+                       "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
+            u.setParam(QStringLiteral("id"), l.ID_EQUIP);
+            u.setParam(QStringLiteral("leitura"),
+                       l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
+            u.setParam(QStringLiteral("data"), data);
+            u.execute();
+            QList<QVariant> contadores;
+            int estimadasSeguidas = 0;
+            bool seguidas = true;
+            while (contadores.size() < quantas && u.fetch()) {
+                contadores << u.value(analogico ? 1 : 0);
+                seguidas = seguidas && u.value(2).toString() == QLatin1String("E");
+                if (seguidas)
+                    ++estimadasSeguidas;
+            }
+            u.close();
+
+            VerificacaoLeitura::Entrada entrada;
+            entrada.taxa = taxaDiaria;
+            entrada.dias = ant.isEmpty() || ant[2].isNull() ? -1 : ant[2].toDate().daysTo(data);
+            entrada.produzida = inteiro(analogico ? l.QT_ANALOGICO : l.QT_DIGITAL);
+            entrada.contador = analogico ? l.NO_CONTA_ANALOGICO : l.NO_CONTA_DIGITAL;
+            entrada.anteriores = contadores;
+            const VerificacaoLeitura::Resultado r = VerificacaoLeitura::Verifica(*limites, entrada);
+            alertas = r.alertas;
+            explicacoes = r.explicacoes;
+            esperada = r.esperada;
+            if (l.TP_ORIGEM.toString() == QLatin1String("E") && estimadasSeguidas >= 2) {
+                alertas += u'E';
+                explicacoes << QString::fromUtf8(
+                    "Terceira leitura estimada seguida: o equipamento precisa ser lido");
+            }
+        }
+        const QVariant texto =
+            explicacoes.isEmpty() ? QVariant() : QVariant(explicacoes.join(QStringLiteral("; ")));
+        // An accepted reading stays accepted while it says the same.
+        const bool aceita = l.ST_REVISAO.toString() == QLatin1String("A") && !alertas.isEmpty() &&
+                            l.TX_REVISAO.toString() == texto.toString();
+        l.TP_ALERTA = alertas.isEmpty() ? QVariant() : QVariant(alertas);
+        l.TX_REVISAO = texto;
+        l.QT_ESPERADA = esperada;
+        if (!aceita) {
+            l.ST_REVISAO = alertas.isEmpty() ? QVariant() : QVariant(QStringLiteral("P"));
+            l.ID_USUARIO_REVISAO = QVariant();
+            l.DH_REVISAO = QVariant();
+        }
+    }
+
+    // The machine's daily rate before `data`: its closed readings of the last 90 days, those held
+    // for review aside; else its monthly cycle. The dates are compared as "+ 0" here and in the
+    // repeat query: with index statistics that lag behind the table the optimizer would otherwise
+    // range over every machine's readings by date instead of this machine's few.
+    VerificacaoLeitura::Taxa taxa(const QVariant& idEquip, const QVariant& idLeitura, const Equipamento& e,
+                                  const QDate& data) {
+        {
+            Statement& h =
+                st(70, "select mel.dt_leitura, mel.no_conta_digital, mel.qt_digital, mel.qt_analogico "
+                       "from mov_equip_leitura mel left join mov_requisicao r on r.id_requisicao = "
+                       "mel.id_requisicao where mel.id_equip = :id and mel.dt_leitura + 0 >= :desde and "
+                       "mel.dt_leitura + 0 < :data and mel.id_equip_leitura <> :leitura and "
+                       "(mel.st_revisao is null or mel.st_revisao <> 'P') and "
+                       "(mel.id_requisicao is null or r.id_resumo_req is not null) "
+                       "order by mel.id_equip, mel.dt_leitura");
+            h.setParam(QStringLiteral("id"), idEquip);
+            h.setParam(QStringLiteral("desde"), data.addDays(-90));
+            h.setParam(QStringLiteral("data"), data);
+            h.setParam(QStringLiteral("leitura"), idLeitura.isNull() ? QVariant(0) : idLeitura);
+            if (!t.inTransaction())
+                t.start();
+            h.execute();
+            QList<VerificacaoLeitura::Ponto> historico;
+            while (h.fetch()) {
+                const bool a = contaAnalogico(e.tipo(), h.value(1));
+                historico.append({h.value(0).toDate(), inteiro(h.value(a ? 3 : 2))});
+            }
+            h.close();
+            return VerificacaoLeitura::TaxaDiaria(historico, e.ciclo);
+        }
+    }
 
     // The statement of slot `n`, prepared on first use.
     Statement& st(int n, const char* sql) {
@@ -255,23 +448,32 @@ LeituraRules::Equipamento LeituraRules::equipamentoPorCodigo(const QString& cdEq
     return d->equipamento(s);
 }
 
+LeituraRules::Esperada LeituraRules::LeituraEsperada(const Equipamento& e, const QDate& data) {
+    Esperada r;
+    Leitura l;
+    l.ID_EQUIP = e.ID_EQUIP;
+    l.DT_LEITURA = data;
+    const QVariantList ant = d->anterior(l);
+    r.temAnterior = !ant.isEmpty();
+    if (r.temAnterior) {
+        r.digital = ant[0];
+        r.analogico_ = ant[1];
+        r.dataAnterior = ant[2].toDate();
+    }
+    r.analogico = contaAnalogico(e.tipo(), r.digital);
+    const VerificacaoLeitura::Taxa t = d->taxa(e.ID_EQUIP, QVariant(), e, data);
+    r.temTaxa = t.existe();
+    if (r.temAnterior && r.temTaxa)
+        r.paginas = t.emDias(r.dataAnterior.daysTo(data));
+    return r;
+}
+
 bool LeituraRules::AtualizaQuantidades(Leitura& l) {
     return atualiza(l, equipamento(l.ID_EQUIP), d->diaFechamento(l.ID_CLIENTE));
 }
 
 bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento) {
-    // The latest other reading of the machine before this one's date. A reading not yet stored has
-    // no key: 0 excludes nothing. "+ 0" keeps the optimizer off the date index, whose range is
-    // every reading of every machine before the date: the machine's own readings are few.
-    Statement& s = d->st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
-                             "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
-                             "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura + 0 < :dt_leitura "
-                             "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
-    s.setParam(QStringLiteral("id_equip"), l.ID_EQUIP.isNull() ? QVariant(0) : l.ID_EQUIP);
-    s.setParam(QStringLiteral("id_equip_leitura"),
-               l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
-    s.setParam(QStringLiteral("dt_leitura"), l.DT_LEITURA);
-    const QVariantList anterior = d->linha(s);
+    const QVariantList anterior = d->anterior(l);
     // The produced quantity the considered one was last set from.
     const QVariant digitalAntes = l.QT_DIGITAL;
     const QVariant analogicoAntes = l.QT_ANALOGICO;
@@ -282,6 +484,12 @@ bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento)
     l.NO_ANTER_DIGITAL = pd;
     l.QT_ANALOGICO = LeituraCalculo::QuantidadeProduzida(l.NO_CONTA_ANALOGICO, pa);
     l.NO_ANTER_ANALOGICO = pa;
+    if (temTroca(l)) {
+        if (contaAnalogico(e.tipo(), l.NO_CONTA_DIGITAL))
+            l.QT_ANALOGICO = producaoTroca(l, l.NO_CONTA_ANALOGICO, pa);
+        else
+            l.QT_DIGITAL = producaoTroca(l, l.NO_CONTA_DIGITAL, pd);
+    }
     if (l.ID_EQUIP.isNull())
         return true;
     // Without a previous reading there is no previous date either (an edit may have lost it).
@@ -317,6 +525,7 @@ bool LeituraRules::atualiza(Leitura& l, const Equipamento& e, int diaFechamento)
         l.NO_MES_FEC = mes;
         l.NO_ANO_FEC = ano;
     }
+    d->verifica(l, e, anterior);
     return !manteve;
 }
 
@@ -383,6 +592,13 @@ LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova, const
     if (data < hoje.addDays(-60))
         dialogs.information(QStringLiteral("Verifique a Data da Leitura."));
 
+    if (l.TP_ORIGEM.isNull())
+        l.TP_ORIGEM = QStringLiteral("D");
+    contadorMenor(l, e);
+    struct Esquece {
+        bool& b;
+        ~Esquece() { b = false; }
+    } esquece{d->viradaConfirmada};
     atualiza(l, e, fecha);
     l.ID_SERVICO_CLI = e.ID_SERVICO_CLI;
 
@@ -409,6 +625,55 @@ LeituraRules::Gravacao LeituraRules::ValidaGravacao(Leitura& l, bool nova, const
                            "O setor informado é diferente da tabela de equipamentos. Deseja atualizar para "
                            "esse novo setor ?");
     return g;
+}
+
+QString LeituraRules::perguntaContadorMenor() {
+    return QStringLiteral("Contador menor que a leitura anterior: virada do contador ou troca de contador?");
+}
+
+void LeituraRules::contadorMenor(Leitura& l, const Equipamento& e) {
+    const bool final = !l.NO_CONTA_FINAL_ANTERIOR.isNull(), inicial = !l.NO_CONTA_INICIAL_NOVO.isNull();
+    if (final != inicial)
+        recusa(QString::fromUtf8("Troca de contador: informe o contador final anterior e o contador inicial "
+                                 "novo."));
+    const QVariantList ant = d->anterior(l);
+    const qint64 pd = ant.isEmpty() ? 0 : inteiro(ant[0]);
+    const qint64 pa = ant.isEmpty() ? 0 : inteiro(ant[1]);
+    if (temTroca(l)) {
+        const bool analogico = contaAnalogico(e.tipo(), l.NO_CONTA_DIGITAL);
+        const qint64 anterior = analogico ? pa : pd;
+        const QVariant atual = analogico ? l.NO_CONTA_ANALOGICO : l.NO_CONTA_DIGITAL;
+        const qint64 ultimo = l.NO_CONTA_FINAL_ANTERIOR.toLongLong();
+        const qint64 primeiro = l.NO_CONTA_INICIAL_NOVO.toLongLong();
+        if (ultimo < 0 || primeiro < 0)
+            recusa(QString::fromUtf8("Troca de contador: os contadores não podem ser negativos."));
+        if (ultimo < anterior && !VerificacaoLeitura::ViradaProvavel(anterior))
+            recusa(
+                QString::fromUtf8("Troca de contador: o contador final anterior (%1) é menor que a leitura "
+                                  "anterior (%2).")
+                    .arg(VerificacaoLeitura::Numero(ultimo), VerificacaoLeitura::Numero(anterior)));
+        if (atual.isNull() || atual.toLongLong() < primeiro)
+            recusa(
+                QString::fromUtf8("Troca de contador: a leitura atual (%1) é menor que o contador inicial "
+                                  "novo (%2).")
+                    .arg(VerificacaoLeitura::Numero(inteiro(atual)), VerificacaoLeitura::Numero(primeiro)));
+    }
+    const QStringList desceu = d->menores(l, e.tipo(), pd, pa);
+    if (desceu.isEmpty())
+        return;
+    const QString detalhe = desceu.join(QStringLiteral("; "));
+    const bool interativo = d->ctx.contadorMenor && l.TP_ORIGEM.toString() == QLatin1String("D");
+    if (!interativo)
+        recusa(perguntaContadorMenor() + QStringLiteral(" (") + detalhe + QStringLiteral(")"));
+    using R = Contexto::RespostaContadorMenor;
+    switch (d->ctx.contadorMenor(perguntaContadorMenor(), detalhe)) {
+    case R::Virada:
+        d->viradaConfirmada = true;
+        return;
+    case R::Troca: // the form opens the swap's two counters for the user to fill
+    case R::Cancelar:
+        throw Abort();
+    }
 }
 
 void LeituraRules::Grava(const Leitura& l, const Gravacao& g) {

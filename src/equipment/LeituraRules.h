@@ -18,8 +18,13 @@ struct Leitura {
     QVariant NO_ANTER_ANALOGICO, NO_CONTA_ANALOGICO, QT_ANALOGICO;
     QVariant DT_LEITURA_ANTERIOR, QT_CONSIDERADA, ID_REQUISICAO, ID_SERVICO_CLI, NO_MES_FEC, NO_ANO_FEC;
     QVariant VL_DENTRO_CM, VL_ACIMA_CM, PC_DENTRO_CM, PC_ACIMA_CM, VL_FIXO_MES;
-    // Where the reading came from: "D" typed (stored so when empty), "I" imported, "C" collected.
-    QVariant TP_ORIGEM;
+    QVariant TP_ORIGEM; // D typed, I imported, C collected, E estimated
+    // A counter swap (board or machine) on the billed counter: the old board's last counter and the
+    // new one's first; the produced quantity is (old last - previous) + (current - new first).
+    QVariant NO_CONTA_FINAL_ANTERIOR, NO_CONTA_INICIAL_NOVO;
+    // The checks against the machine's history: P pending review, A accepted, null nothing odd;
+    // the flags' letters, their explanation, the expected production, who accepted and when.
+    QVariant ST_REVISAO, TP_ALERTA, TX_REVISAO, QT_ESPERADA, ID_USUARIO_REVISAO, DH_REVISAO;
 
     // Every column with its member, in the table's order.
     struct Coluna {
@@ -72,6 +77,10 @@ public:
         std::function<QDate()> hoje;                     // unset: the workstation's clock
         std::function<qint64(const QString&)> novaChave; // a new key of the table; unset: AdicionaID
         bool savepoint = true; // the writes share the transaction with others: guard them
+        // Asked when a typed counter went down far from where it rolls over. Unset, or for a
+        // reading not typed, nobody is asked: the reading is refused with the reason.
+        enum class RespostaContadorMenor { Virada, Troca, Cancelar };
+        std::function<RespostaContadorMenor(const QString& pergunta, const QString& detalhe)> contadorMenor;
     };
 
     explicit LeituraRules(Transaction& transaction);
@@ -92,6 +101,17 @@ public:
     Equipamento equipamento(const QVariant& idEquip);
     // The machine with that code; `existe` false when none.
     Equipamento equipamentoPorCodigo(const QString& cdEquip);
+
+    // What a machine is expected to read on a date: from its latest reading before the date, the
+    // pages its daily rate gives since (rounded down) on the billed counter.
+    struct Esperada {
+        bool temAnterior = false, temTaxa = false;
+        bool analogico = false;       // the billed counter is the analogue one
+        QVariant digital, analogico_; // the previous reading's counters
+        QDate dataAnterior;
+        qint64 paginas = 0; // expected since the previous reading
+    };
+    Esperada LeituraEsperada(const Equipamento& e, const QDate& data);
 
     // The update step: previous reading, produced quantities, considered quantity (asking when a
     // typed one differs from the produced one), values and competence. Returns false when the user
@@ -119,9 +139,13 @@ public:
     void Exclui(const Leitura& l);
 
     static QString mensagemFechada();
+    static QString perguntaContadorMenor();
 
 private:
     bool atualiza(Leitura& l, const Equipamento& e, int diaFechamento);
+    // A counter lower than the previous one: a roll-over near its capacity passes; otherwise the
+    // typist is asked, anyone else refused. Also checks a swap's two counters.
+    void contadorMenor(Leitura& l, const Equipamento& e);
 
     struct Impl;
     std::unique_ptr<Impl> d;

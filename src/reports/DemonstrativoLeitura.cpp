@@ -131,7 +131,7 @@ struct LeitorDemonstrativo::Consultas {
                        "(case equip.id_mod_contrato when 2 then leit.no_anter_digital "
                        "when 3 then leit.no_anter_analogico end), "
                        "(case equip.id_mod_contrato when 2 then leit.no_conta_digital "
-                       "when 3 then leit.no_conta_analogico end), leit.qt_considerada "
+                       "when 3 then leit.no_conta_analogico end), leit.qt_considerada, leit.tp_origem "
                        "from mov_equip_leitura leit "
                        "inner join cad_equip equip on (leit.id_equip = equip.id_equip) "
                        "left join cad_setor_pessoa setor on (leit.id_setor_pessoa = setor.id_setor_pessoa) "
@@ -299,6 +299,7 @@ Demonstrativo LeitorDemonstrativo::carrega(const ParametrosDemonstrativo& p) {
             if (!le.isNull(8))
                 l.atual = le.asInt64(8);
             l.considerada = inteiro(le, 9);
+            l.estimada = texto(le, 10) == QLatin1String("E");
             d.competencias.last().considerada += l.considerada;
             d.competencias.last().leituras.append(l);
         }

@@ -37,6 +37,7 @@ struct LinhaLeitura {
     QDate data;
     std::optional<qint64> anterior, atual; // only for digital (2) and analogue (3) counters
     qint64 considerada = 0;
+    bool estimada = false; // the counter was estimated, not read
 };
 
 // The annual contract's figures of one competence.

@@ -188,7 +188,10 @@ void TfrmRelatorioDemonstrativo2::competencia(const CompetenciaDemonstrativo& c,
         equipamento(b, l);
         celula(b, XData, WData, data(l.data));
         celula(b, XAnterior, WAnterior, l.anterior ? numero(*l.anterior, Quantidade) : QString(), true);
-        celula(b, XAtual, WAtual, l.atual ? numero(*l.atual, Quantidade) : QString(), true);
+        celula(b, XAtual, WAtual,
+               (l.estimada ? QStringLiteral("(estimada) ") : QString()) +
+                   (l.atual ? numero(*l.atual, Quantidade) : QString()),
+               true);
         celula(b, XQtde, WQtde, numero(l.considerada, Quantidade), true);
     }
     report::Band& t = faixa(7, QStringLiteral("QRBand4"));

@@ -65,8 +65,13 @@ TEST_F(ProcessosMensaisGuiTest, AMonthIsClosedBilledCancelledAndBilledAgainFromT
     EXPECT_EQ(fechamento->dblcCodigo->currentText(), "<todos>");
     EXPECT_EQ(confirma(fechamento->btnConfirmar, Dialogs::Answer::No).size(), 1); // the question only
     EXPECT_EQ(conta("select count(*) from mov_requisicao where id_resumo_req is null"), abertas);
-    EXPECT_EQ(confirma(fechamento->btnConfirmar, Dialogs::Answer::Yes).last(),
-              "Fechamento realizado com sucesso!");
+    // The demo's last month holds readings to review: the closing asks, and goes on when told to.
+    dialogs.clear();
+    dialogs.script({Dialogs::Answer::Yes, Dialogs::Answer::Yes});
+    fechamento->btnConfirmar->click();
+    EXPECT_TRUE(dialogs.texts().value(1).startsWith("Existem ")) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.messages().value(1).defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(dialogs.texts().last(), "Fechamento realizado com sucesso!");
     EXPECT_EQ(conta("select count(*) from mov_requisicao where id_resumo_req is null"), 0);
     fechamento->btnFechar->click();
 

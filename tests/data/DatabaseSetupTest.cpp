@@ -229,7 +229,7 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
         qint64 digital = 0, analogico = 0;
     };
     std::map<qint64, Anterior> anteriores;
-    int leituras = 0, voltas = 0, semRequisicao = 0, cadeiaQuebrada = 0;
+    int leituras = 0, voltas = 0, semRequisicao = 0, cadeiaQuebrada = 0, trocas = 0;
     {
         Transaction tr(c);
         Statement st(tr,
@@ -239,7 +239,8 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
                      "(select count(*) from mov_requisicao_serv s join mov_requisicao r "
                      "   on r.id_requisicao = s.id_requisicao where s.id_requisicao = l.id_requisicao "
                      "   and s.id_servico_cli = l.id_servico_cli and s.qt_servico = l.qt_considerada "
-                     "   and r.dt_requisicao = l.dt_leitura and r.id_pessoa = l.id_cliente) "
+                     "   and r.dt_requisicao = l.dt_leitura and r.id_pessoa = l.id_cliente), "
+                     "l.no_conta_final_anterior, l.no_conta_inicial_novo "
                      "from mov_equip_leitura l join cad_equip e on e.id_equip = l.id_equip "
                      "order by l.id_equip, l.dt_leitura");
         st.execute();
@@ -247,8 +248,13 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
             ++leituras;
             Anterior& a = anteriores[st.asInt64(0)];
             const qint64 digital = st.asInt64(1), analogico = st.asInt64(2);
+            // A board swapped: the old board's pages up to its last counter, the new one's since its first.
+            const qint64 produzidaDigital = st.isNull(10)
+                                                ? LeituraCalculo::QuantidadeProduzida(digital, a.digital)
+                                                : st.asInt64(10) - a.digital + digital - st.asInt64(11);
+            trocas += st.isNull(10) ? 0 : 1;
             if (st.asInt64(3) != a.digital || st.asInt64(4) != a.analogico ||
-                st.asInt64(5) != LeituraCalculo::QuantidadeProduzida(digital, a.digital) ||
+                st.asInt64(5) != produzidaDigital ||
                 st.asInt64(6) != LeituraCalculo::QuantidadeProduzida(analogico, a.analogico))
                 ++cadeiaQuebrada;
             if (analogico < a.analogico)
@@ -265,6 +271,17 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
     EXPECT_EQ(cadeiaQuebrada, 0);
     EXPECT_EQ(semRequisicao, 0);
     EXPECT_GE(voltas, 1);
+    EXPECT_EQ(trocas, 1);
+    // The last month's planted oddities wait for review; what came before was reviewed.
+    EXPECT_GE(count(c, "select count(*) from mov_equip_leitura where st_revisao = 'P' and tp_alerta = 'A'"),
+              2);
+    EXPECT_GE(count(c, "select count(*) from mov_equip_leitura where st_revisao = 'P' and tp_alerta = 'B'"),
+              1);
+    EXPECT_EQ(
+        count(c,
+              QString("select count(*) from mov_equip_leitura where st_revisao = 'P' and dt_leitura < '%1'")
+                  .arg(corte.toString("yyyy-MM-dd"))),
+        0);
 
     // Up to the last cut everything is closed; after it everything is open.
     const QString dia = corte.toString("yyyy-MM-dd");
@@ -321,18 +338,22 @@ TEST(DemoHistory, ReadingsClosingsAndBillingsTellOneStory) {
 
     // The open month goes through the processes as from the menus.
     ScriptedDialogs dialogs;
+    // The readings held for review are asked about first; the user goes on.
+    dialogs.script(Dialogs::Button::Yes);
     const ResultadoProcesso fechamento =
         FechamentoRequisicoes(c, ParametrosFechamento{hoje, 0}, SaidaProcesso{dialogs});
     EXPECT_EQ(fechamento.situacao, ResultadoProcesso::Concluido) << fechamento.detalhe.toStdString();
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Existem ")) << dialogs.texts().first().toStdString();
     EXPECT_EQ(count(c, "select count(*) from mov_requisicao where id_resumo_req is null"), 0);
     const ResultadoProcesso faturamento =
         FaturamentoServicos(c, ParametrosFaturamento{hoje, 0}, SaidaProcesso{dialogs});
     EXPECT_EQ(faturamento.situacao, ResultadoProcesso::Concluido) << faturamento.detalhe.toStdString();
-    ASSERT_EQ(dialogs.texts().size(), 2);
-    EXPECT_EQ(dialogs.texts()[0], "Fechamento realizado com sucesso!");
+    ASSERT_EQ(dialogs.texts().size(), 3);
+    EXPECT_EQ(dialogs.texts()[1], "Fechamento realizado com sucesso!");
     // For every customer the message counts the billed and the already billed ones.
-    EXPECT_TRUE(dialogs.texts()[1].startsWith("Faturamento realizado com sucesso!\n"))
-        << dialogs.texts()[1].toStdString();
+    EXPECT_TRUE(dialogs.texts()[2].startsWith("Faturamento realizado com sucesso!\n"))
+        << dialogs.texts()[2].toStdString();
     conferePeriodos(hoje, 7);
     // Only the readings after today's closing day wait for the next month.
     EXPECT_EQ(count(c, "select count(*) from mov_resumo_req where no_fatura is null and dt_requisicao < '" +

@@ -359,3 +359,18 @@ TEST(Schema, UpgradeRegistersTheInvoicesAnOlderDatabaseHolds) {
     ASSERT_EQ(runSql(c, {"delete from MOV_NF_COMERCIO where ID_NF_COMERCIO = 5"}), "");
     EXPECT_EQ(scalar(c, "select count(*) from MOV_NF_COMPETENCIA").toInt(), 1);
 }
+
+// Readings of a database older than their origin column were typed: they get 'D' with the column.
+TEST(Schema, UpgradeMarksOlderReadingsAsTyped) {
+    TestDatabase db;
+    Connection& c = db.connection();
+    ASSERT_EQ(
+        runSql(c, {"drop index MOV_EQUIP_LEITURA_ORIGEM", "alter table MOV_EQUIP_LEITURA drop TP_ORIGEM",
+                   "insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, DT_LEITURA) values (1, '2026-01-10')"}),
+        "");
+    QStringList refused;
+    upgradeSchema(c, &refused);
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
+    EXPECT_EQ(scalar(c, "select tp_origem from mov_equip_leitura where id_equip_leitura = 1").toString(),
+              "D");
+}

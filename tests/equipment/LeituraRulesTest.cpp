@@ -1,12 +1,17 @@
 #include "equipment/LeituraRules.h"
+#include "billing/FechamentoRequisicoes.h"
+#include "data/AdicionaID.h"
 #include "data/SchemaBuilder.h"
 #include "data/SqlHelpers.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "db/Statement.h"
 #include "dialogs/ScriptedDialogs.h"
 #include "equipment/ImportaLeituras.h"
 #include "equipment/LeituraEquipamentosRules.h"
+#include "equipment/RevisaoLeituras.h"
+#include "equipment/VerificacaoLeitura.h"
 #include "shell/RecordActions.h"
 #include "support/ClientesTeste.h"
 #include "support/ModulosDadosTeste.h"
@@ -653,6 +658,428 @@ TEST_F(Importacao, AFileWithoutAColumnOrUnreadableImportsNothing) {
     EXPECT_FALSE(
         ImportaLeituras::importa(db.connection(), dir.filePath("nenhum.csv"), {}, out, err).arquivoLegivel);
     EXPECT_EQ(banco("select count(*) from mov_equip_leitura").toInt(), 0);
+}
+
+// ---- readings checked against the machine's history ----
+
+using Resposta = LeituraRules::Contexto::RespostaContadorMenor;
+
+TEST(VerificacaoLeitura, CapacityRateAndFiguresInPortuguese) {
+    EXPECT_EQ(VerificacaoLeitura::Capacidade(99850), 100000);
+    EXPECT_TRUE(VerificacaoLeitura::ViradaProvavel(99850));
+    EXPECT_TRUE(VerificacaoLeitura::ViradaProvavel(90000));
+    EXPECT_FALSE(VerificacaoLeitura::ViradaProvavel(89999));
+    EXPECT_FALSE(VerificacaoLeitura::ViradaProvavel(45678));
+    EXPECT_EQ(VerificacaoLeitura::Numero(4950), "4.950");
+    EXPECT_EQ(VerificacaoLeitura::Numero(1234567), "1.234.567");
+    EXPECT_EQ(VerificacaoLeitura::Numero(120), "120");
+
+    // Two readings under 20 days apart are no span: the monthly cycle stands in; neither: no rate.
+    const QDate d(2026, 10, 10);
+    const auto taxa = VerificacaoLeitura::TaxaDiaria({{d, 0}, {d.addDays(15), 900}}, 600);
+    EXPECT_EQ(taxa.paginas, 600);
+    EXPECT_EQ(taxa.dias, 30);
+    EXPECT_FALSE(VerificacaoLeitura::TaxaDiaria({{d, 0}, {d.addDays(15), 900}}, 0).existe());
+    const auto historico =
+        VerificacaoLeitura::TaxaDiaria({{d, 500}, {d.addDays(30), 3000}, {d.addDays(60), 3000}}, 600);
+    EXPECT_EQ(historico.paginas, 6000);
+    EXPECT_EQ(historico.dias, 60);
+    EXPECT_EQ(historico.emDias(31), 3100);
+}
+
+// One machine per case (customer 1, site 1, sector 1, service 10, counter type 2), its readings
+// saved in turn through the one save of every reading; the last one is looked at.
+class Historico : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(runSql(db.connection(), clientesTeste() + kSeed), ""); }
+
+    struct Passo {
+        QDate data;
+        qint64 contador;
+        QVariant finalAnterior = {}, inicialNovo = {};
+    };
+    struct Fim {
+        bool gravada = false;
+        Leitura l;
+        QString recusa;
+        QStringList perguntas;
+    };
+
+    void maquina(int id, qint64 ciclo) {
+        ASSERT_EQ(runSql(db.connection(),
+                         {QStringLiteral(
+                              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, "
+                              "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, "
+                              "QT_PRODUCAO_MES, VL_DENTRO_CM, VL_ACIMA_CM) values (%1, 'M%1', 'Xerox', "
+                              "'X', 1, 1, 1, 10, 2, %2, 0.05, 0.08)")
+                              .arg(id)
+                              .arg(ciclo ? QString::number(ciclo) : QStringLiteral("null"))}),
+                  "");
+    }
+
+    // Saves the readings of machine `id`; `resposta` answers the lower-counter question (none: nobody
+    // is asked, as for a file or the collection); `origem` the reading's origin.
+    Fim salva(int id, const QList<Passo>& passos, std::optional<Resposta> resposta = std::nullopt,
+              const char* origem = nullptr) {
+        Fim fim;
+        Transaction t(db.connection());
+        ScriptedDialogs dialogs;
+        const Dialogs::Scope escopo(dialogs);
+        LeituraRules::Contexto ctx;
+        ctx.hoje = [] { return kHoje; };
+        if (resposta)
+            ctx.contadorMenor = [&](const QString& pergunta, const QString& detalhe) {
+                fim.perguntas << pergunta + " | " + detalhe;
+                return *resposta;
+            };
+        LeituraRules regras(t, ctx);
+        for (const Passo& p : passos) {
+            Leitura l;
+            l.ID_EQUIP_LEITURA = AdicionaID(t, "MOV_EQUIP_LEITURA", "ID_EQUIP_LEITURA");
+            l.ID_EQUIP = id;
+            l.DT_LEITURA = p.data;
+            l.ID_CLIENTE = 1;
+            l.ID_END_PESSOA = 1;
+            l.ID_SETOR_PESSOA = 1;
+            l.NO_CONTA_DIGITAL = p.contador;
+            l.NO_CONTA_FINAL_ANTERIOR = p.finalAnterior;
+            l.NO_CONTA_INICIAL_NOVO = p.inicialNovo;
+            if (origem)
+                l.TP_ORIGEM = QString::fromLatin1(origem);
+            fim.gravada = false;
+            dialogs.clear();
+            try {
+                const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true);
+                regras.Grava(l, g);
+                fim.gravada = true;
+            } catch (const Abort&) {
+                fim.recusa = dialogs.texts().value(dialogs.texts().size() - 1);
+            }
+            fim.l = l;
+        }
+        t.commit();
+        return fim;
+    }
+    QVariant banco(const QString& sql) { return scalar(db.connection(), sql); }
+    qint64 leiturasDe(int id) {
+        return banco(QStringLiteral("select count(*) from mov_equip_leitura where id_equip = %1").arg(id))
+            .toLongLong();
+    }
+
+    TestDatabase db;
+};
+
+const QDate kSet(2026, 9, 10), kOut(2026, 10, 10), kNov(2026, 11, 10), kDez(2026, 12, 10);
+
+TEST_F(Historico, CounterSequencesThroughTheQuantityRule) {
+    const QString pergunta = LeituraRules::perguntaContadorMenor();
+    const struct Caso {
+        const char* nome;
+        qint64 ciclo; // 0: no monthly production, so no rate
+        QList<Passo> passos;
+        std::optional<Resposta> resposta;
+        bool gravada;
+        qint64 produzida;   // of the last reading, when saved
+        const char* alerta; // its flags ("" none)
+        const char* explicacao;
+    } casos[] = {
+        {"virada perto da capacidade",
+         0,
+         {{kOut, 99850}, {kNov, 120}},
+         Resposta::Cancelar,
+         true,
+         270,
+         "",
+         ""},
+        {"menor longe da capacidade, virada",
+         0,
+         {{kOut, 45678}, {kNov, 120}},
+         Resposta::Virada,
+         true,
+         54442,
+         "",
+         ""},
+        {"menor longe da capacidade, troca",
+         0,
+         {{kOut, 45678}, {kNov, 120}},
+         Resposta::Troca,
+         false,
+         0,
+         "",
+         ""},
+        {"menor longe da capacidade, cancelar",
+         0,
+         {{kOut, 45678}, {kNov, 120}},
+         Resposta::Cancelar,
+         false,
+         0,
+         "",
+         ""},
+        {"troca de placa com os dois contadores",
+         0,
+         {{kOut, 45678}, {kNov, 300, 46000, 100}},
+         std::nullopt,
+         true,
+         522,
+         "",
+         ""},
+        {"contador repetido nas três anteriores",
+         0,
+         {{kSet.addMonths(-1), 5000}, {kSet, 5000}, {kOut, 5000}, {kNov, 5000}},
+         std::nullopt,
+         true,
+         0,
+         "R",
+         "Contador 5.000 igual ao das 3 leituras anteriores"},
+        {"repetido só duas vezes",
+         0,
+         {{kSet, 5000}, {kOut, 5000}, {kNov, 5000}},
+         std::nullopt,
+         true,
+         0,
+         "",
+         ""},
+        {"pico acima da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 14950}},
+         std::nullopt,
+         true,
+         4950,
+         "A",
+         "Produção de 4.950 cópias, esperado cerca de 1.033 (+379 %)"},
+        {"acima, dentro da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 11600}},
+         std::nullopt,
+         true,
+         1600,
+         "",
+         ""},
+        {"abaixo da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 10300}},
+         std::nullopt,
+         true,
+         300,
+         "B",
+         "Produção de 300 cópias, esperado cerca de 1.033 (-70 %)"},
+        {"abaixo, dentro da tolerância",
+         1000,
+         {{kOut, 10000}, {kNov, 10450}},
+         std::nullopt,
+         true,
+         450,
+         "",
+         ""},
+        {"volume abaixo do mínimo", 200, {{kOut, 10000}, {kNov, 15000}}, std::nullopt, true, 5000, "", ""},
+        {"sem histórico", 1000, {{kNov, 87654}}, std::nullopt, true, 87654, "", ""},
+    };
+    int id = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        maquina(++id, c.ciclo);
+        const Fim f = salva(id, c.passos, c.resposta);
+        ASSERT_EQ(f.gravada, c.gravada) << f.recusa.toStdString();
+        const bool desceu = QString::fromUtf8(c.nome).contains("longe da capacidade");
+        EXPECT_EQ(f.perguntas.size(), desceu ? 1 : 0);
+        if (desceu) {
+            EXPECT_EQ(f.perguntas.value(0),
+                      pergunta + " | contador digital 120 após 45.678, longe da virada em 100.000");
+        }
+        if (!c.gravada) {
+            EXPECT_EQ(leiturasDe(id), c.passos.size() - 1);
+            continue;
+        }
+        EXPECT_EQ(f.l.QT_DIGITAL.toLongLong(), c.produzida);
+        EXPECT_EQ(f.l.QT_CONSIDERADA.toLongLong(), c.produzida);
+        EXPECT_EQ(f.l.TP_ALERTA.toString(), QString::fromUtf8(c.alerta));
+        EXPECT_EQ(f.l.TX_REVISAO.toString(), QString::fromUtf8(c.explicacao));
+        // Stored as computed: the flag, pending review, and the requisition of the produced quantity.
+        const QString guardado =
+            banco(
+                QStringLiteral("select l.qt_digital || '|' || coalesce(l.st_revisao, '-') || '|' || "
+                               "coalesce(l.tp_alerta, '-') || '|' || l.tp_origem || '|' || s.qt_servico from "
+                               "mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
+                               "l.id_requisicao where l.id_equip_leitura = %1")
+                    .arg(f.l.ID_EQUIP_LEITURA.toLongLong()))
+                .toString();
+        EXPECT_EQ(guardado, QStringLiteral("%1|%2|%3|D|%1.00")
+                                .arg(c.produzida)
+                                .arg(*c.alerta ? "P" : "-")
+                                .arg(*c.alerta ? c.alerta : "-"));
+    }
+}
+
+TEST_F(Historico, ALowerCounterFromAFileOrTheCollectionIsRefusedWithItsReason) {
+    maquina(101, 1000);
+    for (const char* origem : {"I", "C"}) {
+        const Fim f = salva(101, {{kOut, 45678}, {kNov, 120}}, Resposta::Virada, origem);
+        EXPECT_FALSE(f.gravada);
+        EXPECT_TRUE(f.perguntas.isEmpty());
+        EXPECT_EQ(f.recusa, LeituraRules::perguntaContadorMenor() +
+                                " (contador digital 120 após 45.678, longe da virada em 100.000)");
+        ASSERT_EQ(runSql(db.connection(), {"delete from mov_equip_leitura", "delete from mov_requisicao"}),
+                  "");
+    }
+    // A swap whose counters do not add up is refused too.
+    const Fim f = salva(101, {{kOut, 45678}, {kNov, 120, 45000, 100}});
+    EXPECT_FALSE(f.gravada);
+    EXPECT_EQ(f.recusa,
+              QString::fromUtf8("Troca de contador: o contador final anterior (45.000) é menor que a "
+                                "leitura anterior (45.678)."));
+    // Only one of the two counters: no swap.
+    ASSERT_EQ(runSql(db.connection(), {"delete from mov_equip_leitura", "delete from mov_requisicao"}), "");
+    EXPECT_EQ(
+        salva(101, {{kOut, 45678}, {kNov, 46000, 46000}}).recusa,
+        QString::fromUtf8("Troca de contador: informe o contador final anterior e o contador inicial novo."));
+}
+
+// The rate comes from the closed readings of the last 90 days before the machine's cycle.
+TEST_F(Historico, TheRateComesFromTheClosedHistoryFirst) {
+    maquina(101, 3000);
+    ASSERT_TRUE(salva(101, {{kSet.addMonths(-1), 1000}, {kSet, 4000}, {kOut, 7000}}).gravada);
+    ASSERT_EQ(runSql(db.connection(), {"update cad_equip set qt_producao_mes = 1000 where id_equip = 101"}),
+              "");
+    // Nothing closed yet: the cycle of 1000 a month stands, and 3100 is a spike.
+    const Fim aberto = salva(101, {{kNov, 10100}});
+    EXPECT_EQ(aberto.l.TP_ALERTA.toString(), "A");
+    ASSERT_EQ(runSql(db.connection(), {"delete from mov_equip_leitura where dt_leitura = '2026-11-10'",
+                                       "delete from mov_requisicao where dt_requisicao = '2026-11-10'"}),
+              "");
+    // Closed, the last 90 days say 3000 a month.
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(FechamentoRequisicoes(db.connection(), {kOut, 0}, {dialogs}).situacao,
+              ResultadoProcesso::Concluido);
+    const Fim fechado = salva(101, {{kNov, 10100}});
+    EXPECT_TRUE(fechado.gravada);
+    EXPECT_TRUE(fechado.l.TP_ALERTA.isNull()) << fechado.l.TX_REVISAO.toString().toStdString();
+    EXPECT_EQ(fechado.l.QT_ESPERADA.toLongLong(), 3100);
+}
+
+TEST_F(Historico, TheClosingAsksAboutPendingReadingsOrStopsOrWarns) {
+    maquina(101, 1000);
+    ASSERT_TRUE(salva(101, {{kOut, 10000}, {kNov, 14950}}).gravada); // a spike, pending
+    const auto fecha = [&](ParametrosFechamento::Pendentes modo, std::optional<Dialogs::Button> resposta) {
+        ScriptedDialogs dialogs;
+        if (resposta)
+            dialogs.script(*resposta);
+        const ResultadoProcesso r = FechamentoRequisicoes(db.connection(), {kNov, 0, modo}, {dialogs});
+        return std::pair{r, dialogs.messages()};
+    };
+    const QString aviso = QString::fromUtf8("Existem 1 leituras a revisar neste período");
+    const qint64 abertas =
+        banco("select count(*) from mov_requisicao where id_resumo_req is null").toLongLong();
+    ASSERT_EQ(abertas, 2);
+
+    // The dialog: No, the default, writes nothing.
+    auto [nao, msgsNao] = fecha(ParametrosFechamento::Pendentes::Pergunta, Dialogs::Button::No);
+    ASSERT_EQ(msgsNao.size(), 1);
+    EXPECT_EQ(msgsNao[0].text, aviso + QString::fromUtf8(".\nDeseja continuar o fechamento ?"));
+    EXPECT_EQ(msgsNao[0].defaultButton, Dialogs::Button::No);
+    EXPECT_FALSE(nao.executado());
+    EXPECT_EQ(banco("select count(*) from mov_resumo_req").toLongLong(), 0);
+
+    // The command line with --stop-on-pending: the same text, a failure, nothing written.
+    auto [parou, msgsParou] = fecha(ParametrosFechamento::Pendentes::Interrompe, std::nullopt);
+    EXPECT_EQ(parou.situacao, ResultadoProcesso::Falhou);
+    EXPECT_EQ(msgsParou.size(), 1);
+    EXPECT_EQ(msgsParou.value(0).text, aviso);
+    EXPECT_EQ(banco("select count(*) from mov_resumo_req").toLongLong(), 0);
+
+    // Yes goes on and closes; once accepted, nothing is asked.
+    auto [sim, msgsSim] = fecha(ParametrosFechamento::Pendentes::Pergunta, Dialogs::Button::Yes);
+    EXPECT_EQ(sim.situacao, ResultadoProcesso::Concluido);
+    EXPECT_EQ(msgsSim.size(), 2);
+    EXPECT_EQ(banco("select count(*) from mov_requisicao where id_resumo_req is null").toLongLong(), 0);
+}
+
+TEST_F(Historico, AcceptingKeepsTheReadingAndRecordsWhoAndWhen) {
+    maquina(101, 1000);
+    const Fim f = salva(101, {{kOut, 10000}, {kNov, 14950}});
+    Transaction t(db.connection());
+    EXPECT_EQ(RevisaoLeituras::PendentesAte(t, kNov, 0), 1);
+    EXPECT_EQ(RevisaoLeituras::PendentesAte(t, kOut, 0), 0);
+    EXPECT_EQ(RevisaoLeituras::PendentesAte(t, kNov, 2), 0);
+    EXPECT_TRUE(RevisaoLeituras::Aceita(t, f.l.ID_EQUIP_LEITURA.toLongLong(), 1));
+    EXPECT_FALSE(RevisaoLeituras::Aceita(t, f.l.ID_EQUIP_LEITURA.toLongLong(), 1));
+    EXPECT_EQ(RevisaoLeituras::PendentesAte(t, kNov, 0), 0);
+    t.commit();
+    EXPECT_EQ(
+        banco(QStringLiteral("select st_revisao || id_usuario_revisao || qt_digital from mov_equip_leitura "
+                             "where dh_revisao is not null and id_equip_leitura = %1")
+                  .arg(f.l.ID_EQUIP_LEITURA.toLongLong()))
+            .toString()
+            .toStdString(),
+        "A14950");
+}
+
+TEST_F(Historico, EstimatesFillTheCycleAndTheNextReadingTruesThemUp) {
+    maquina(101, 1000); // rate 1000 a month
+    maquina(102, 0);    // no rate
+    maquina(103, 1000); // read in the cycle
+    ASSERT_TRUE(salva(101, {{kOut, 10000}}).gravada);
+    ASSERT_TRUE(salva(102, {{kOut, 5000}}).gravada);
+    ASSERT_TRUE(salva(103, {{kOut, 7000}, {kNov, 8000}}).gravada);
+    // Machines 1 and 2 of the seed have no reading either: only customer 1's new ones are looked at.
+    ASSERT_EQ(runSql(db.connection(), {"update cad_equip set id_mod_contrato = 1 where id_equip <= 5"}), "");
+
+    const auto r = RevisaoLeituras::Estima(db.connection(), {kNov, 0, [] { return kHoje; }});
+    EXPECT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
+    EXPECT_EQ(r.estimadas, 1);
+    EXPECT_EQ(r.recusadas, 1);
+    EXPECT_EQ(r.linhas, QStringList({QString::fromUtf8("M101: estimada em 11.033 (+1.033 cópias)"),
+                                     QString::fromUtf8("M102: não estimada: sem taxa de produção")}));
+    EXPECT_EQ(
+        banco("select no_conta_digital || '|' || qt_digital || '|' || tp_origem || '|' || s.qt_servico "
+              "from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = l.id_requisicao "
+              "where l.id_equip = 101 and l.dt_leitura = '2026-11-10'")
+            .toString(),
+        "11033|1033|E|1033.00");
+    // Run again: the cycle has its reading now.
+    EXPECT_EQ(RevisaoLeituras::Estima(db.connection(), {kNov, 0, [] { return kHoje; }}).estimadas, 0);
+
+    // The real reading counts from the estimate.
+    const Fim real = salva(101, {{kDez, 12500}});
+    EXPECT_EQ(real.l.NO_ANTER_DIGITAL.toLongLong(), 11033);
+    EXPECT_EQ(real.l.QT_DIGITAL.toLongLong(), 1467);
+    EXPECT_EQ(real.l.TP_ORIGEM.toString(), "D");
+}
+
+TEST_F(Historico, ThreeEstimatesInARowFlagTheMachine) {
+    maquina(101, 1000);
+    ASSERT_TRUE(salva(101, {{kSet, 10000}}).gravada);
+    ASSERT_EQ(runSql(db.connection(), {"update cad_equip set id_mod_contrato = 1 where id_equip <= 5"}), "");
+    for (const QDate& d : {kOut, kNov, kDez})
+        ASSERT_EQ(RevisaoLeituras::Estima(db.connection(), {d, 0, [] { return kHoje; }}).estimadas, 1);
+    EXPECT_EQ(
+        banco("select list(coalesce(tp_alerta, '-'), ' ') from (select tp_alerta from mov_equip_leitura "
+              "where id_equip = 101 order by dt_leitura)")
+            .toString(),
+        "- - - E");
+}
+
+// The swap's two optional columns in a file; a lower counter without them is the line's refusal.
+TEST_F(Importacao, TheSwapColumnsAndTheChecksOfAFile) {
+    ASSERT_EQ(importa("equipamento;data;digital;analogico\nEQ1;10/10/2026;45678;\n").importadas, 1);
+    const auto r =
+        importa("equipamento;data;digital;analogico;contador_final_anterior;contador_inicial_novo\n"
+                "EQ1;10/11/2026;120;;;\n"
+                "EQ1;10/11/2026;300;;46000;100\n"
+                "EQ1;10/12/2026;9000;;;\n");
+    EXPECT_EQ(r.importadas, 2);
+    EXPECT_EQ(saida,
+              QString::fromUtf8("linha 2: Contador menor que a leitura anterior: virada do contador ou troca "
+                                "de contador? (contador digital 120 após 45.678, longe da virada em "
+                                "100.000)\n"
+                                "linha 3: ok\n"
+                                "linha 4: ok, a revisar: Produção de 8.700 cópias, esperado cerca de 1.000 "
+                                "(+770 %)\n"
+                                "2 importadas, 1 recusadas\n"));
+    EXPECT_EQ(
+        banco("select list(qt_digital || ':' || tp_origem || ':' || coalesce(st_revisao, '-'), ' ') from "
+              "(select * from mov_equip_leitura order by dt_leitura)")
+            .toString(),
+        "45678:I:- 522:I:- 8700:I:P");
 }
 
 } // namespace

@@ -241,3 +241,69 @@ TEST(AdminCommandLine, ImportReadingsExitCodeSaysWhatBecameOfTheFile) {
     EXPECT_EQ(repetida.exitCode, 1);
     EXPECT_TRUE(repetida.out.contains("0 importadas, 1 recusadas")) << repetida.out.toStdString();
 }
+
+// A spike held for review: the closing warns and goes on, or stops with --stop-on-pending; the
+// machine nobody read gets its estimate.
+TEST(AdminCommandLine, CloseWarnsOfReadingsToReviewAndEstimatesFillTheGaps) {
+    TestDatabase db;
+    {
+        Transaction t(db.connection());
+        for (const char* sql :
+             {"insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
+              "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA, "
+              "CT_CLIENTE) "
+              "values (1, 'Alfa', 'C1', 'Alfa Ltda', 30, 'S')",
+              "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, "
+              "CD_SEDE, "
+              "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
+              "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, "
+              "'001', "
+              "'Geral')",
+              "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Copia')",
+              "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+              "PC_NORMAL) values (10, 1, 1, 'PB01', 'Copias', 0.03)",
+              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, "
+              "ID_SETOR_PESSOA, "
+              "ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES) values (1, 'EQ1', 'Xerox', 'X1', 1, 1, 1, "
+              "10, 2, 1000)",
+              "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_CLIENTE, ID_END_PESSOA, "
+              "ID_SETOR_PESSOA, "
+              "ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES) values (2, 'EQ2', 'Xerox', 'X2', 1, 1, 1, "
+              "10, 2, 1000)"})
+            executeImmediate(t, sql);
+        t.commit();
+    }
+    db.connection().close();
+    const QDate hoje = QDate::currentDate();
+    const QDate mesPassado = hoje.addMonths(-1);
+    const QByteArray antes = mesPassado.toString("dd/MM/yyyy").toLatin1();
+    const QByteArray agora = hoje.toString("dd/MM/yyyy").toLatin1();
+    const AdminRun leituras =
+        importa(db.path(), "equipamento;data;digital;analogico\nEQ1;" + antes + ";10000;\nEQ2;" + antes +
+                               ";5000;\nEQ1;" + agora + ";14950;\n");
+    ASSERT_EQ(leituras.exitCode, 0) << leituras.out.toStdString();
+    EXPECT_TRUE(leituras.out.contains("linha 4: ok, a revisar: Produção de 4.950"))
+        << leituras.out.toStdString();
+
+    const QString aviso = QString::fromUtf8("Existem 1 leituras a revisar neste período");
+    const AdminRun parou =
+        admin({"close", db.path(), "--until", QString::fromLatin1(agora), "--stop-on-pending"});
+    EXPECT_EQ(parou.exitCode, 1);
+    EXPECT_EQ(parou.out.trimmed(), aviso);
+    const AdminRun fechou = admin({"close", db.path(), "--until", QString::fromLatin1(agora)});
+    EXPECT_EQ(fechou.exitCode, 0) << fechou.err.toStdString();
+    EXPECT_EQ(fechou.out, aviso + "\nFechamento realizado com sucesso!\n");
+
+    const AdminRun estimou = admin({"estimate-readings", db.path(), "--date", QString::fromLatin1(agora)});
+    EXPECT_EQ(estimou.exitCode, 0) << estimou.err.toStdString();
+    // 1000 copies a month, over the days since the last reading, rounded down.
+    const qint64 paginas = 1000 * mesPassado.daysTo(hoje) / 30;
+    const auto milhar = [](qint64 n) {
+        return n >= 1000 ? QStringLiteral("%1.%2").arg(n / 1000).arg(n % 1000, 3, 10, QChar(u'0'))
+                         : QString::number(n);
+    };
+    EXPECT_EQ(estimou.out,
+              QString::fromUtf8("EQ2: estimada em %1 (+%2 cópias)\n1 estimadas, 0 não estimadas\n")
+                  .arg(milhar(5000 + paginas), milhar(paginas)));
+    EXPECT_EQ(admin({"estimate-readings", db.path(), "--date", "31/02/2026"}).exitCode, 2);
+}

@@ -5,6 +5,8 @@
 #include "equipment/gui/TfrmCadastroEquipamentos.h"
 #include "equipment/gui/TfrmCadastroTabelaPrecos.h"
 #include "equipment/gui/TfrmLeituraEquipamentos.h"
+#include "equipment/gui/TfrmLeiturasRevisar.h"
+#include "equipment/gui/TfrmParametros.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
 void instalaEquipamentos() {
@@ -20,4 +22,6 @@ void instalaEquipamentos() {
                                                   return nullptr;
                                               return new TfrmColetaContadores(principal.IBTransaction);
                                           });
+    TfrmMenuPrincipal::registraFormulario<TfrmLeiturasRevisar>(QStringLiteral("frmLeiturasRevisar"));
+    TfrmMenuPrincipal::registraFormulario<TfrmParametros>(QStringLiteral("frmParametros"));
 }

@@ -3,6 +3,7 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "dialogs/Dialogs.h"
 #include "equipment/LeituraEquipamentosRules.h"
 #include "equipment/gui/Vincula.h"
 #include "framework/dbcontrols/DBDateEdit.h"
@@ -13,12 +14,42 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+using Resposta = LeituraRules::Contexto::RespostaContadorMenor;
+
+// The typist says what a lower counter means: it rolled over, the board was swapped, or neither.
+Resposta perguntaContadorMenor(QWidget* pai, const QString& pergunta, const QString& detalhe) {
+    QMessageBox box(QMessageBox::Question, Dialogs::defaultCaption(), pergunta, QMessageBox::NoButton, pai);
+    box.setInformativeText(detalhe.at(0).toUpper() + detalhe.mid(1) + u'.');
+    QPushButton* virada = box.addButton(QStringLiteral("Virada do contador"), QMessageBox::AcceptRole);
+    QPushButton* troca = box.addButton(QStringLiteral("Troca de contador"), QMessageBox::AcceptRole);
+    QPushButton* cancelar = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancelar);
+    box.exec();
+    if (box.clickedButton() == virada)
+        return Resposta::Virada;
+    return box.clickedButton() == troca ? Resposta::Troca : Resposta::Cancelar;
+}
+
+} // namespace
+
 TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWidget* parent)
-    : TfrmCadastroPadrao(principal, parent),
-      m_rules(std::make_unique<LeituraEquipamentosRules>(dmTrevant->IBQ_Mov_Equip_Leitura)) {
+    : TfrmCadastroPadrao(principal, parent) {
+    LeituraRules::Contexto contexto;
+    contexto.contadorMenor = [this](const QString& pergunta, const QString& detalhe) {
+        const Resposta r = perguntaContadorMenor(this, pergunta, detalhe);
+        if (r == Resposta::Troca) {
+            gbTroca->show();
+            DBEFinal_Anterior->setFocus();
+        }
+        return r;
+    };
+    m_rules = std::make_unique<LeituraEquipamentosRules>(dmTrevant->IBQ_Mov_Equip_Leitura, contexto);
     setObjectName(QStringLiteral("frmLeituraEquipamentos"));
     setWindowTitle(QStringLiteral("Leitura dos Contadores"));
     NomeDataSet = &dmTrevant->IBQ_Mov_Equip_Leitura;
@@ -80,12 +111,33 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
     grade->addWidget(DBEQt_Analogico, 2, 3);
     pagina->addWidget(contadores);
 
+    gbTroca = new QGroupBox(QStringLiteral("Troca de contador"), tsFicha);
+    gbTroca->setObjectName(QStringLiteral("gbTroca"));
+    auto* troca = new QFormLayout(gbTroca);
+    DBEFinal_Anterior =
+        vincula(new DBEdit(gbTroca), "DBEFinal_Anterior", dsPadrao, "NO_CONTA_FINAL_ANTERIOR");
+    troca->addRow(QStringLiteral("Contador final do anterior"), DBEFinal_Anterior);
+    DBEInicial_Novo = vincula(new DBEdit(gbTroca), "DBEInicial_Novo", dsPadrao, "NO_CONTA_INICIAL_NOVO");
+    troca->addRow(QStringLiteral("Contador inicial do novo"), DBEInicial_Novo);
+    gbTroca->hide();
+    pagina->addWidget(gbTroca);
+    connect(dsPadrao, &DataSource::dataChanged, this, &TfrmLeituraEquipamentos::mostraTroca);
+    connect(dsPadrao, &DataSource::stateChanged, this, &TfrmLeituraEquipamentos::mostraTroca);
+
     auto* resultado = new QFormLayout;
     DBEQt_Considerada = vincula(new DBEdit(tsFicha), "DBEQt_Considerada", dsPadrao, "QT_CONSIDERADA");
     resultado->addRow(QStringLiteral("Quantidade Considerada"), DBEQt_Considerada);
     resultado->addRow(
         QStringLiteral("Data da Leitura Anterior"),
         somenteLeitura(vincula(new DBDateEdit(tsFicha), "DBEdt_Anterior", dsPadrao, "DT_LEITURA_ANTERIOR")));
+    DBERevisao = somenteLeitura(vincula(new DBEdit(tsFicha), "DBERevisao", dsPadrao, "TX_REVISAO"));
+    DBERevisao->setStyleSheet(QStringLiteral("color: #a00000;"));
+    // The explanation reads from its start; the whole of it is in the tip.
+    connect(dsPadrao, &DataSource::dataChanged, DBERevisao, [this] {
+        DBERevisao->setCursorPosition(0);
+        DBERevisao->setToolTip(DBERevisao->text());
+    });
+    resultado->addRow(QStringLiteral("A revisar"), DBERevisao);
     pagina->addLayout(resultado);
 
     BtnAtualizarLeituras = new QPushButton(QStringLiteral("Atualizar Qtdes Produzidas"), tsFicha);
@@ -99,6 +151,7 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
     pagina->addStretch();
 
     adicionaGrade({{QStringLiteral("DT_LEITURA"), {}},
+                   {QStringLiteral("cOrigem"), {}},
                    {QStringLiteral("lkCodCliente"), {}},
                    {QStringLiteral("lkNomeCliente"), {}},
                    {QStringLiteral("lkSede"), {}},
@@ -156,6 +209,18 @@ bool TfrmLeituraEquipamentos::FormClose() {
     m_fontesDasRegras.clear();
     m_rules.reset();
     return true;
+}
+
+// A reading with a swap shows its counters; the user's "troca" opens them on a new one.
+void TfrmLeituraEquipamentos::mostraTroca() {
+    const DatasetBase* ds = dsPadrao->dataset();
+    if (!ds || !ds->isActive())
+        return;
+    const Field* f = ds->findField(QStringLiteral("NO_CONTA_FINAL_ANTERIOR"));
+    if (f && !f->isNull())
+        gbTroca->show();
+    else if (!ds->isEditing())
+        gbTroca->hide();
 }
 
 void TfrmLeituraEquipamentos::BtnAtualizarLeiturasClick() {

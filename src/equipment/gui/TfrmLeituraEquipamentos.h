@@ -7,6 +7,7 @@
 class DBDateEdit;
 class DBLookupComboBox;
 class LeituraEquipamentosRules;
+class QGroupBox;
 class QPushButton;
 
 // "Leitura dos Contadores": the monthly counter readings of the machines. For each reading the
@@ -30,6 +31,11 @@ public:
     DBEdit* DBEQt_Analogico;
     DBEdit* DBEQt_Considerada;
     QPushButton* BtnAtualizarLeituras;
+    // A counter swap's two counters, open when the reading has one or the user answers "troca".
+    QGroupBox* gbTroca;
+    DBEdit* DBEFinal_Anterior;
+    DBEdit* DBEInicial_Novo;
+    DBEdit* DBERevisao; // why the reading is held for review
 
     LeituraEquipamentosRules& rules() const { return *m_rules; }
 
@@ -40,6 +46,7 @@ protected:
 
 private:
     void reabreListas();
+    void mostraTroca();
     void BtnAtualizarLeiturasClick();
 
     std::unique_ptr<LeituraEquipamentosRules> m_rules;

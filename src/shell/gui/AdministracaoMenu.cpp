@@ -18,6 +18,7 @@ constexpr Tela telas[] = {
     {"frmUsuarios", "Usuários"},
     {"frmGruposUsuarios", "Grupos de Usuários"},
     {"frmPermissoes", "Permissões dos Grupos"},
+    {"frmParametros", "Parâmetros"},
 };
 
 } // namespace
@@ -42,6 +43,8 @@ void instalaMenuAdministracao(TfrmMenuPrincipal& mainWindow, int grupousuario) {
     menu->setObjectName(QStringLiteral("miAdministracao"));
     for (const Tela& t : telas) {
         const QString nome = QString::fromLatin1(t.nome);
+        if (!TfrmMenuPrincipal::formularioDisponivel(nome))
+            continue;
         menu->addAction(QString::fromUtf8(t.caption), &mainWindow, [&mainWindow, nome] { mainWindow.AbreFormulario(nome); });
     }
 }

@@ -62,6 +62,7 @@ const ItemMenu ItensMenu[] = {
     {0, "Relatório de Renovação de Contratos", "frmRelRenovContrato"},
     {1, "Cadastro de Equipamentos", "frmCadastroEquipamentos"},
     {1, "Coleta de Contadores", "frmColetaContadores"},
+    {1, "Leituras a Revisar", "frmLeiturasRevisar"},
     {2, "Leitura dos Contadores", "frmLeituraEquipamentos"},
     {2, "&Demonstrativo de Leitura dos Contadores", "frmParRelDemonstrativo"},
     {2, "-", nullptr},

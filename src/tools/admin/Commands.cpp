@@ -142,14 +142,19 @@ const QList<AdminCommand>& adminCommands() {
         {
             .name = QStringLiteral("close"),
             .arguments = {QStringLiteral("DB")},
-            .options = {untilOption(), customerOption()},
+            .options = {untilOption(),
+                        customerOption(),
+                        {QStringLiteral("stop-on-pending"), QString(),
+                         QStringLiteral("Stops (exit 1, nothing written) when readings of the period are "
+                                        "held for review.")}},
             .summary = QStringLiteral("Closes the open requisitions up to a day into daily summaries."),
             .help =
                 QStringLiteral(
                     "Closes the open requisitions dated up to the day into daily summaries, for every "
                     "customer or "
                     "the one whose code is CODE, exactly as the closing dialog of the program does, in one "
-                    "transaction.") +
+                    "transaction. Readings of the period held for review (\"Leituras a Revisar\") are "
+                    "printed as a warning and closed as they stand, unless --stop-on-pending is given.") +
                 processHelp(),
             .handler = ProcessCommands::close,
         },
@@ -200,6 +205,25 @@ const QList<AdminCommand>& adminCommands() {
             .handler = ProcessCommands::cancelBilling,
         },
         {
+            .name = QStringLiteral("estimate-readings"),
+            .arguments = {QStringLiteral("DB")},
+            .options = {{QStringLiteral("date"), QStringLiteral("DD/MM/YYYY"),
+                         QStringLiteral("Last day of the reading cycle; the estimates are dated on it."),
+                         true},
+                        customerOption()},
+            .summary = QStringLiteral("Estimates the readings of the machines nobody read in a cycle."),
+            .help = QStringLiteral(
+                "For every machine billed by counter (types 2 and 3) at a customer with no reading in the "
+                "month up to DD/MM/YYYY, stores a reading on that day at the counter the machine's rate "
+                "gives (rounded down), marked as estimated, with its requisition, through the same rules "
+                "as the readings form. A machine without a rate (no closed history and no monthly "
+                "production) or without a previous reading is not estimated. The next real reading counts "
+                "from the estimate. One line per machine and the totals go to the standard output. Exit 0 "
+                "when the run ended (also when some machine was not estimated), 1 when it failed (nothing "
+                "is written), 2 on a usage error, a bad date or an unknown customer code."),
+            .handler = ProcessCommands::estimateReadings,
+        },
+        {
             .name = QStringLiteral("import-readings"),
             .arguments = {QStringLiteral("DB"), QStringLiteral("FILE")},
             .options = {{QStringLiteral("dry-run"), QString(),
@@ -210,7 +234,12 @@ const QList<AdminCommand>& adminCommands() {
                 "rules as the readings form, with the machine's customer, site and sector. FILE is UTF-8 "
                 "text with a header line and ';' (or ',') between columns, found by name: equipamento (the "
                 "machine's code), data (dd/mm/yyyy), digital and analogico (either may be empty) and, "
-                "optionally, considerada (the quantity to bill; the produced one when absent).\n\n"
+                "optionally, considerada (the quantity to bill; the produced one when absent) and, for a "
+                "counter "
+                "swap, contador_final_anterior and contador_inicial_novo (the old board's last counter and "
+                "the new one's first). A counter lower than the previous one that is not a roll-over near "
+                "its capacity is refused unless the swap columns are given; a reading out of line with the "
+                "machine's history is saved and reported as \"ok, a revisar: ...\".\n\n"
                 "Each accepted line is committed with its requisition; a refused line writes nothing. The "
                 "machine's placement is never changed. It prints \"linha N: ok\" or \"linha N: \" and the "
                 "reason per line, warnings as \"linha N: aviso: ...\", then the totals. Exit status 0 when "

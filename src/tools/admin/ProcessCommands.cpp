@@ -6,10 +6,12 @@
 #include "billing/FaturamentoServicos.h"
 #include "billing/FechamentoRequisicoes.h"
 #include "data/DatabaseSetup.h"
+#include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "equipment/RevisaoLeituras.h"
 #include "framework/LimitesEntrada.h"
 #include "framework/Progress.h"
 
@@ -125,9 +127,31 @@ namespace ProcessCommands {
 
 int close(const AdminArgs& args) {
     const QDate until = date(args, QStringLiteral("until"));
-    return roda(args, [until](Connection& c, int id, SaidaProcesso s) {
-        return FechamentoRequisicoes(c, {until, id}, s);
+    // Readings held for review are a warning here unless told to stop.
+    const auto pendentes = args.isSet(QStringLiteral("stop-on-pending"))
+                               ? ParametrosFechamento::Pendentes::Interrompe
+                               : ParametrosFechamento::Pendentes::Avisa;
+    return roda(args, [until, pendentes](Connection& c, int id, SaidaProcesso s) {
+        return FechamentoRequisicoes(c, {until, id, pendentes}, s);
     });
+}
+
+int estimateReadings(const AdminArgs& args) {
+    const QDate day = date(args, QStringLiteral("date"));
+    Connection connection(localDatabaseParams(args.argument(0)));
+    connection.open();
+    const int id = customer(connection, args);
+    const RevisaoLeituras::ResultadoEstimativa r = RevisaoLeituras::Estima(connection, {day, id, {}});
+    for (const QString& linha : r.linhas)
+        args.out() << linha << '\n';
+    if (!r.falha.isEmpty()) {
+        args.out() << ProcessoMensal::mensagemFalha() << '\n';
+        args.err() << r.falha << '\n';
+        return ExitFailure;
+    }
+    args.out() << QString::fromUtf8("%1 estimadas, %2 não estimadas").arg(r.estimadas).arg(r.recusadas)
+               << '\n';
+    return ExitOk;
 }
 
 int cancelClose(const AdminArgs& args) {

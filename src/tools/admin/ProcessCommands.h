@@ -12,5 +12,7 @@ int close(const AdminArgs& args);
 int cancelClose(const AdminArgs& args);
 int bill(const AdminArgs& args);
 int cancelBilling(const AdminArgs& args);
+// Estimated readings for the machines nobody read in the cycle that ends on --date.
+int estimateReadings(const AdminArgs& args);
 
 } // namespace ProcessCommands
