@@ -4,6 +4,8 @@
 VELMORA_PACKAGES=(g++ cmake ninja-build libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
     qt6-base-dev libsimpleini-dev libxlsxwriter-dev libsodium-dev libgtest-dev libgmock-dev
     libbenchmark-dev poppler-utils xvfb xauth unzip dpkg-dev file desktop-file-utils fonts-liberation2)
+# Qt's own dialogs and buttons in Portuguese.
+VELMORA_PACKAGES+=(qt6-translations-l10n)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

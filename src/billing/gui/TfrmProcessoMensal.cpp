@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include "framework/gui/CampoData.h"
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QProgressBar>
@@ -72,7 +74,7 @@ TfrmProcessoMensal::TfrmProcessoMensal(TfrmMenuPrincipal& principal, const QStri
 }
 
 QDateEdit* TfrmProcessoMensal::adicionaData(const QString& nome, const QString& rotulo) {
-    auto* edit = new QDateEdit(pnlParametros);
+    auto* edit = new CampoData(pnlParametros);
     edit->setObjectName(nome);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -4,8 +4,11 @@
 #include "dataset/Field.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -230,6 +233,54 @@ void DBLookupComboBox::showPopup() {
     if (m_listDirty)
         refresh();
     QComboBox::showPopup();
+    ajustaLista();
+}
+
+// Qt sizes the popup of a table view by rows it has not laid out yet (a sliver) and to the
+// combo's width: the list opens as wide as its texts and tall enough for several rows, inside
+// the screen.
+void DBLookupComboBox::ajustaLista() {
+    QAbstractItemView* lista = view();
+    QWidget* janela = lista->window();
+    if (!janela || janela == window() || count() == 0)
+        return;
+    auto* table = qobject_cast<QTableView*>(lista);
+    int largura = 0;
+    int alturaLinha = 0;
+    if (table) {
+        table->resizeColumnsToContents();
+        table->resizeRowsToContents();
+        for (int c = 0; c < m_items->columnCount(); ++c)
+            if (!table->isColumnHidden(c))
+                largura += table->columnWidth(c);
+        alturaLinha = table->rowHeight(0);
+    } else {
+        largura = lista->sizeHintForColumn(modelColumn());
+        alturaLinha = lista->sizeHintForRow(0);
+    }
+    if (alturaLinha <= 0)
+        alturaLinha = fontMetrics().height() + 6;
+    const int linhas = std::min(count(), std::max(maxVisibleItems(), 1));
+    const int moldura = janela->height() - lista->viewport()->height();
+    const int barra = count() > linhas ? lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    QRect r = janela->geometry();
+    r.setWidth(std::max({r.width(), width(), largura + barra + std::max(moldura, 4) + 4}));
+    r.setHeight(std::max(r.height(), linhas * alturaLinha + std::max(moldura, 2)));
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        r.setWidth(std::min(r.width(), area.width()));
+        r.setHeight(std::min(r.height(), area.height()));
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.bottom() > area.bottom()) {
+            // Above the combo when there is no room below it.
+            const int acima = mapToGlobal(QPoint(0, 0)).y() - r.height();
+            r.moveTop(std::max(area.top(), std::min(acima, area.bottom() - r.height())));
+        }
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+    }
+    janela->setGeometry(r);
 }
 
 bool DBLookupComboBox::store(const QVariant& key) {
