@@ -425,7 +425,7 @@ void TfrmCadastroPessoas::montaInformacoesComerciais() {
     edtPretoBranco =
         liga(new DBEdit(vol), QStringLiteral("edtPretoBranco"), dsPadrao, QStringLiteral("QT_PRETO_BRANCO"));
     edtColor = liga(new DBEdit(vol), QStringLiteral("edtColor"), dsPadrao, QStringLiteral("QT_COLOR"));
-    vl->addWidget(new QLabel(QStringLiteral("P&&B"), vol));
+    vl->addWidget(new QLabel(QStringLiteral("P&B"), vol));
     vl->addWidget(edtPretoBranco);
     vl->addWidget(new QLabel(QStringLiteral("Color"), vol));
     vl->addWidget(edtColor);

@@ -3,7 +3,9 @@
 #include "dataset/Abort.h"
 #include "dataset/Field.h"
 
+#include <QCollator>
 #include <QHeaderView>
+#include <QLocale>
 #include <QScreen>
 #include <QStyle>
 #include <QStandardItemModel>
@@ -165,12 +167,25 @@ void DBLookupComboBox::rebuild() {
                     shown << f;
             if (shown.isEmpty() && key)
                 shown << key;
+            QList<std::pair<QVariant, QStringList>> rows;
             for (int r = 0; key && r < ds->recordCount(); ++r) {
                 QStringList texts;
                 for (Field* f : std::as_const(shown))
                     texts << ds->displayTextAt(r, *f);
-                addRow(ds->valueAt(r, *key), texts);
+                rows.append({ds->valueAt(r, *key), texts});
             }
+            // A list shown by a code (CD_...) is read by code, whatever order the shared list
+            // dataset keeps: C2 before C10.
+            if (!m_display.isEmpty() && m_display.first().startsWith(QLatin1String("CD_"), Qt::CaseInsensitive)) {
+                QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
+                ordem.setNumericMode(true);
+                ordem.setCaseSensitivity(Qt::CaseInsensitive);
+                std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+                    return ordem.compare(a.second.value(0).trimmed(), b.second.value(0).trimmed()) < 0;
+                });
+            }
+            for (const auto& [k, texts] : std::as_const(rows))
+                addRow(k, texts);
         }
     } catch (...) {
         m_rebuilding = false;
