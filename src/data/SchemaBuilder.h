@@ -16,10 +16,14 @@ QString schemaScript();
 // Runs the schema script on an open, empty database, committing after each statement.
 void createSchema(Connection& connection);
 
-// Brings an existing database up to the schema shipped with the program: every index the script
-// declares that the database lacks is created (each in its own transaction). An index the
-// database refuses (a unique one over duplicate rows, a table in use elsewhere) is left for the
-// next start; its message goes to `refused`. Returns the names of the indexes created.
+// Brings an existing database up to the schema shipped with the program, from the script alone:
+// tables it lacks are created with their fixed rows, keys and constraints; columns a table lacks
+// are added as the script declares them (with foreign keys naming them); missing sequences,
+// procedures, triggers, views and indexes are created. Each change runs in its own transaction; one
+// the database refuses (a unique index over duplicate rows, a NOT NULL column without default on a
+// filled table, a table in use elsewhere) is left for the next start with its message in `refused`.
+// Changes of type or data need their own step. Returns what was created ("TABLE", "TABLE.COLUMN",
+// index and sequence names, ...).
 QStringList upgradeSchema(Connection& connection, QStringList* refused = nullptr);
 
 // Creates the database file named in `params` and builds the schema in it. The file must not

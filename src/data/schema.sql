@@ -4,6 +4,11 @@
 -- Keys are assigned by the client (largest + 1), so no table has a generator except the ERP
 -- invoice header. Primary and foreign keys keep Firebird's own constraint names; the error window
 -- reads only the unique indexes by name (see the unique indexes below).
+--
+-- Older databases are brought up to this script at connect (upgradeSchema): a new table (with its
+-- fixed rows and keys), a new column at the end of its table, a new sequence, procedure or index is
+-- written here only. A column declared NOT NULL needs a DEFAULT to be added to a filled table; a
+-- change of type or of existing data needs a step of its own in upgradeSchema.
 
 -- Registers ------------------------------------------------------------------------------------
 

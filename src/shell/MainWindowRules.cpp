@@ -110,7 +110,10 @@ QString filtroTarefas(const Departamentos& d) {
 }
 
 QString sqlTarefasPendentes(const QDate& amanha, const QString& filtro) {
-    return QStringLiteral(" SELECT *   FROM tab_tarefa  WHERE tab_tarefa.dh_conclusao is Null "
+    // The person's name joined by key: the grid shows a handful of tasks, never the whole register.
+    return QStringLiteral(" SELECT tab_tarefa.*, cad_pessoa.nm_pesquisa AS NM_PESSOA  FROM tab_tarefa "
+                          " LEFT JOIN cad_pessoa ON cad_pessoa.id_pessoa = tab_tarefa.id_pessoa "
+                          " WHERE tab_tarefa.dh_conclusao is Null "
                           " AND tab_tarefa.dt_aviso <=  (") +
            DateLiteral(amanha, QStringLiteral("mm/dd/yyyy")) + QStringLiteral(") ") +
            QStringLiteral(" AND (") + filtro + QStringLiteral(") ") +

@@ -63,6 +63,8 @@ MenuPrincipalData::MenuPrincipalData(Transaction& IBTransaction, Dataset& IBQ_Ge
 
     IBQ_TarefasPendetes.setName(QStringLiteral("IBQ_TarefasPendetes"));
     IBQ_TarefasPendetes.defineField(QStringLiteral("DS_TAREFA")).setDisplayLabel(QStringLiteral("Tarefa"));
+    IBQ_TarefasPendetes.defineField(QStringLiteral("NM_PESSOA"))
+        .setDisplayLabel(QStringLiteral("Referente à Pessoa"));
     IBQ_TarefasPendetes.addCalculatedField(QStringLiteral("Situacao"), ColumnType::VarChar, 30)
         .setDisplayLabel(QStringLiteral("Situação"));
     IBQ_TarefasPendetes.onCalcFields = [this](DatasetBase& ds) {
@@ -96,17 +98,6 @@ MenuPrincipalData::MenuPrincipalData(Transaction& IBTransaction, Dataset& IBQ_Ge
         iIdGrid = ds.isEmpty() ? -1 : ds.fieldByName(QStringLiteral("ID_PESSOA")).asInteger();
     };
     IBQAtualiza.setName(QStringLiteral("IBQAtualiza"));
-}
-
-void MenuPrincipalData::setPessoas(DatasetBase* IBQ_Pessoas) {
-    if (m_pessoas || !IBQ_Pessoas)
-        return;
-    m_pessoas = IBQ_Pessoas;
-    IBQ_TarefasPendetes.close();
-    IBQ_TarefasPendetes
-        .addLookupField(QStringLiteral("NM_pessoa"), ColumnType::VarChar, QStringLiteral("ID_PESSOA"),
-                        IBQ_Pessoas, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), 40)
-        .setDisplayLabel(QStringLiteral("Referente à Pessoa"));
 }
 
 void MenuPrincipalData::RegraModulos() {
@@ -183,9 +174,6 @@ MenuPrincipalData::Painel MenuPrincipalData::PainelControle(int codusuario, cons
     IBQ_TarefasPendetes.close();
     if (filtro.isEmpty())
         return painel;
-    // The persons' names of the grid come from the customers list.
-    if (m_pessoas && !m_pessoas->isActive())
-        m_pessoas->open();
     IBQ_TarefasPendetes.setSql(sqlTarefasPendentes(m_hoje.addDays(1), filtro));
     IBQ_TarefasPendetes.open();
     return painel;

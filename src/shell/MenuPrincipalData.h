@@ -17,10 +17,6 @@ public:
     // `IBQ_Gen` is the main window's scratch query.
     MenuPrincipalData(Transaction& IBTransaction, Dataset& IBQ_Gen);
 
-    // The customers list that names the persons of the tasks grid (the main data module's, which
-    // comes after the main window); once, before the tasks are first opened.
-    void setPessoas(DatasetBase* IBQ_Pessoas);
-
     Dataset IBQ_UsuarioLogado;
     Dataset IBQ_Mensagem;
     Dataset IBQ_Fazer;
@@ -54,6 +50,5 @@ public:
 private:
     Transaction& m_tr;
     Dataset& m_gen;
-    DatasetBase* m_pessoas = nullptr;
     QDate m_hoje;
 };

@@ -291,3 +291,33 @@ TEST(Schema, UpgradeCreatesTheIndexesAnOlderDatabaseLacks) {
     EXPECT_EQ(upgradeSchema(c), QStringList({"CODIGO_DA_PESSOA_UNQ1"}));
     EXPECT_EQ(upgradeSchema(c), QStringList());
 }
+
+TEST(Schema, UpgradeAddsTheTablesAndColumnsAnOlderDatabaseLacks) {
+    TestDatabase db;
+    Connection& c = db.connection();
+    const QString fkOnNature =
+        QStringLiteral("select count(*) from rdb$relation_constraints rc join rdb$index_segments s "
+                       "on s.rdb$index_name = rc.rdb$index_name where rc.rdb$relation_name = 'CAD_PESSOA' "
+                       "and rc.rdb$constraint_type = 'FOREIGN KEY' and s.rdb$field_name = 'ID_NAT_OPERACAO'");
+    const QString fkName =
+        scalar(c, QString(fkOnNature).replace("count(*)", "rc.rdb$constraint_name")).toString().trimmed();
+    ASSERT_FALSE(fkName.isEmpty());
+    // An older database: a table, a column and the column's foreign key it did not have yet.
+    ASSERT_EQ(runSql(c, {"alter table CAD_PESSOA drop constraint " + fkName}), "");
+    ASSERT_EQ(runSql(c, {"alter table CAD_PESSOA drop ID_NAT_OPERACAO", "drop table SIS_COMUNICACAO"}), "");
+    ASSERT_EQ(runSql(c, {kPerson.arg(1)}), "");
+
+    QStringList refused;
+    const QStringList created = upgradeSchema(c, &refused);
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
+    for (const char* what : {"SIS_COMUNICACAO", "CAD_PESSOA.ID_NAT_OPERACAO", "SIS_COMUNICACAO_DESC"})
+        EXPECT_TRUE(created.contains(what)) << what << " in " << created.join(", ").toStdString();
+    EXPECT_EQ(scalar(c, fkOnNature).toInt(), 1);
+    EXPECT_EQ(scalar(c, "select count(*) from rdb$relation_constraints where rdb$relation_name = "
+                        "'SIS_COMUNICACAO' and rdb$constraint_type = 'FOREIGN KEY'")
+                  .toInt(),
+              2);
+    // The row written before keeps its data; the new column is empty and usable.
+    EXPECT_EQ(runSql(c, {"update CAD_PESSOA set ID_NAT_OPERACAO = null where ID_PESSOA = 1"}), "");
+    EXPECT_EQ(upgradeSchema(c), QStringList());
+}

@@ -250,6 +250,8 @@ TEST_F(MainWindowGuiTest, LoginReachesTheControlPanelAndSairAsksFirst) {
     ASSERT_EQ(tasks.size(), 3) << tasks.join('\n').toStdString();
     EXPECT_TRUE(tasks[0].startsWith("Atrasado|Ligar para o cliente|")) << tasks[0].toStdString();
     EXPECT_FALSE(tasks[0].endsWith(u'|')) << "the person's name is missing";
+    // Named by key: the customer register is not read to name six tasks.
+    EXPECT_FALSE(trevant.IBQ_Pessoas.isActive());
     EXPECT_EQ(tasks[1], "Para Hoje|Conferir contratos|");
     EXPECT_EQ(tasks[2], "Em Andamento|Visitar cliente|");
 

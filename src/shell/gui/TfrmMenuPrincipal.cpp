@@ -308,7 +308,7 @@ void TfrmMenuPrincipal::montaPainel() {
     m_tarefas = new DatasetModel(&dados.IBQ_TarefasPendetes, DBGrid2);
     DBGrid2->setModel(m_tarefas);
     keepColumns(DBGrid2, m_tarefas,
-                {QStringLiteral("Situacao"), QStringLiteral("DS_TAREFA"), QStringLiteral("NM_pessoa")},
+                {QStringLiteral("Situacao"), QStringLiteral("DS_TAREFA"), QStringLiteral("NM_PESSOA")},
                 {130, 420, 0});
     RxDBGrid3 = makeGrid(QStringLiteral("RxDBGrid3"), tasks);
     m_pesquisa = new DatasetModel(&dados.IBQ_PesquisaCliente, RxDBGrid3);
@@ -365,7 +365,6 @@ void TfrmMenuPrincipal::FormShow() {
         return;
     dados.iIdGrid = -1;
     if (dmTrevant) {
-        dados.setPessoas(&dmTrevant->IBQ_Pessoas);
         dmTrevant->IBQ_Parametros.open();
         mostraLogo();
     }
@@ -409,7 +408,7 @@ void TfrmMenuPrincipal::PainelControle() {
         codusuario, QDateTime::currentDateTime(), dmTrevant ? &dmTrevant->IBQ_Parametros : nullptr);
     if (dados.IBQ_TarefasPendetes.isActive())
         somenteCampos(dados.IBQ_TarefasPendetes,
-                      {QStringLiteral("Situacao"), QStringLiteral("DS_TAREFA"), QStringLiteral("NM_pessoa")});
+                      {QStringLiteral("Situacao"), QStringLiteral("DS_TAREFA"), QStringLiteral("NM_PESSOA")});
     lblUsuario->setText(painel.lblUsuario);
     lblDiaSemana->setText(painel.lblDiaSemana);
     bttMensagem->hide();
