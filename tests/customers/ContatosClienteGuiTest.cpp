@@ -114,9 +114,9 @@ TEST_F(ContatosClienteGuiTest, AClerkAddsEditsAndDeletesAnEmailAndThenMailsAStat
     EXPECT_TRUE(form->btnEnviarEmail->isEnabled());
 
     // A double-click on the row opens it for a change.
-    const QModelIndex linha = form->grdFones->model()->index(0, 0);
-    QTest::mouseDClick(form->grdFones->viewport(), Qt::LeftButton, {},
-                       form->grdFones->visualRect(linha).center());
+    const QPoint linha = form->grdFones->visualRect(form->grdFones->model()->index(0, 0)).center();
+    QTest::mouseClick(form->grdFones->viewport(), Qt::LeftButton, {}, linha);
+    QTest::mouseDClick(form->grdFones->viewport(), Qt::LeftButton, {}, linha);
     f = contatos();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->DBEditNM_CONTATO->text(), "Compras");
