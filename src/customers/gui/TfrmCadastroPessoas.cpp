@@ -865,6 +865,8 @@ void TfrmCadastroPessoas::BotoesContatoEndereco() {
     BtnExcluirEndereco->setEnabled(rua);
     const DatasetBase* fones = dsFonesGrid->dataset();
     const bool contatos = fones && fones->isActive() && !fones->isEmpty();
+    // A new contact needs a customer: the one shown, or the one being typed (saved first).
+    BtnContato->setEnabled(concedido(BtnContato) && (!idPessoa().isNull() || !edtNomeFantasia->text().isEmpty()));
     btnFonesContatos->setEnabled(contatos && concedido(btnFonesContatos));
     BtnExcluiContato->setEnabled(contatos && concedido(BtnExcluiContato));
     const DatasetBase* repr = dsRepresentanteGrid->dataset();

@@ -72,7 +72,7 @@ TfrmPermissoes::TfrmPermissoes(Transaction& transaction, QWidget* parent)
     connect(m_btnCancelar, &QPushButton::clicked, this, &TfrmPermissoes::Cancelar);
     Atualizar();
     m_tree->resizeColumnToContents(1);
-    resize(760, 560);
+    resize(sizeHint());
 }
 
 void TfrmPermissoes::Atualizar() {
