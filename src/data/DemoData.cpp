@@ -707,8 +707,9 @@ private:
     // An annual contract buys the copies of its whole period: its machines' planned monthly
     // production over the contract's months, some customers bought short, some long, most about
     // right, so that the annual statement shows customers behind, on and ahead of the forecast.
-    // The months' readings run at about 88 % of the planned production (cycle variation and
-    // holidays). A random sequence of its own leaves the rest of the demo as it was.
+    // The months' readings come to about three quarters of the planned production (cycle
+    // variation, holidays, machines that came or left within the period; measured on the demo).
+    // A random sequence of its own leaves the rest of the demo as it was.
     void annualAllowances() {
         DemoRandom rnd(m_opt.seed + 14);
         Statement uso(m_tr, QStringLiteral(
@@ -728,7 +729,7 @@ private:
             const int roll = rnd.between(1, 100);
             const int ajuste = roll <= 25 ? rnd.between(60, 80) : roll <= 75 ? rnd.between(95, 105)
                                                                               : rnd.between(120, 150);
-            const qint64 mensal = uso.asInt64(1) * 88 / 100;
+            const qint64 mensal = uso.asInt64(1) * 75 / 100;
             franquias.append({uso.asInt64(0), std::max<qint64>((mensal * meses * ajuste / 100 + 500) / 1000, 1) * 1000});
         }
         uso.close();
