@@ -592,7 +592,7 @@ void TdmTrevant::defineLookups() {
 
 void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
     if (m_listasLigadas || IBQ_Pessoas.isActive() || IBQ_Tabela_Precos.isActive() ||
-        IBQ_Cad_Equip.isActive() || IBQ_Mov_Requisicao.isActive())
+        IBQ_Cad_Equip.isActive() || IBQ_Mov_Requisicao.isActive() || IBQ_Mov_Equip_Leitura.isActive())
         return;
     IBQ_Pessoas.addLookupField(QStringLiteral("lkSituacao"), ColumnType::VarChar,
                                QStringLiteral("ID_ST_CLIENTE"), &lookUp.IBQ_SituacaoCliente,
@@ -608,6 +608,11 @@ void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
                           &lookUp.IBQ_Cliente, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), 40)
             .setDisplayLabel(QStringLiteral("Nome do Cliente"));
     };
+    // The readings' list names the machine read.
+    IBQ_Mov_Equip_Leitura
+        .addLookupField(QStringLiteral("lkCodEquip"), ColumnType::VarChar, QStringLiteral("ID_EQUIP"),
+                        &lookUp.IBQ_Equipamento, QStringLiteral("ID_EQUIP"), QStringLiteral("CD_EQUIP"), 20)
+        .setDisplayLabel(QStringLiteral("Equipamento"));
     cliente(IBQ_Cad_Equip, "ID_CLIENTE");
     cliente(IBQ_Mov_Requisicao, "ID_PESSOA");
     IBQ_Tabela_Precos

@@ -99,6 +99,7 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
     pagina->addStretch();
 
     adicionaGrade({{QStringLiteral("DT_LEITURA"), {}},
+                   {QStringLiteral("lkCodEquip"), {}},
                    {QStringLiteral("lkCodCliente"), {}},
                    {QStringLiteral("lkNomeCliente"), {}},
                    {QStringLiteral("lkSede"), {}},
@@ -111,7 +112,8 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
                    {QStringLiteral("QT_ANALOGICO"), {}},
                    {QStringLiteral("DT_LEITURA_ANTERIOR"), {}},
                    {QStringLiteral("QT_CONSIDERADA"), {}}});
-    resize(640, 520);
+    // Wide enough for the list's machine, customer, site and sector beside the counters.
+    resize(1000, 560);
 }
 
 TfrmLeituraEquipamentos::~TfrmLeituraEquipamentos() {
