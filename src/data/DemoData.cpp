@@ -712,13 +712,14 @@ private:
     // A random sequence of its own leaves the rest of the demo as it was.
     void annualAllowances() {
         DemoRandom rnd(m_opt.seed + 14);
-        Statement uso(m_tr, QStringLiteral(
-                                "select s.id_servico_cli, sum(maxvalue(coalesce(e.qt_producao_mes, 0), 1000)), "
-                                "min(p.dt_ini_contrato), min(p.dt_fim_contrato) "
-                                "from cad_servico_cli s join cad_pessoa p on p.id_pessoa = s.id_cliente "
-                                "join cad_equip e on e.id_servico_cli = s.id_servico_cli "
-                                "where p.tp_contrato = 'A' and e.id_mod_contrato in (2, 3, 4, 5) "
-                                "group by s.id_servico_cli order by s.id_servico_cli"));
+        Statement uso(
+            m_tr,
+            QStringLiteral("select s.id_servico_cli, sum(maxvalue(coalesce(e.qt_producao_mes, 0), 1000)), "
+                           "min(p.dt_ini_contrato), min(p.dt_fim_contrato) "
+                           "from cad_servico_cli s join cad_pessoa p on p.id_pessoa = s.id_cliente "
+                           "join cad_equip e on e.id_servico_cli = s.id_servico_cli "
+                           "where p.tp_contrato = 'A' and e.id_mod_contrato in (2, 3, 4, 5) "
+                           "group by s.id_servico_cli order by s.id_servico_cli"));
         QList<std::pair<qint64, qint64>> franquias; // customer service, copies of the period
         uso.execute();
         while (uso.fetch()) {
@@ -727,10 +728,12 @@ private:
                 continue;
             const qint64 meses = std::max<qint64>(1, (inicio.daysTo(fim) + 1 + 15) / 30);
             const int roll = rnd.between(1, 100);
-            const int ajuste = roll <= 25 ? rnd.between(60, 80) : roll <= 75 ? rnd.between(95, 105)
-                                                                              : rnd.between(120, 150);
+            const int ajuste = roll <= 25   ? rnd.between(60, 80)
+                               : roll <= 75 ? rnd.between(95, 105)
+                                            : rnd.between(120, 150);
             const qint64 mensal = uso.asInt64(1) * 75 / 100;
-            franquias.append({uso.asInt64(0), std::max<qint64>((mensal * meses * ajuste / 100 + 500) / 1000, 1) * 1000});
+            franquias.append(
+                {uso.asInt64(0), std::max<qint64>((mensal * meses * ajuste / 100 + 500) / 1000, 1) * 1000});
         }
         uso.close();
         // A service that had no franchise gets the rest of one too: the excess price and the

@@ -175,8 +175,8 @@ QString ondeFica(const QString& formName, const QString& componentName) {
         QHash<QString, QString> h;
         for (const auto& [nome, lugar] : itens)
             h.insert(QString::fromLatin1(nome), QString::fromUtf8(lugar));
-        for (const char* nome : {"btnFirst", "btnPrior", "btnNext", "btnLast", "btnInsert", "btnDelete", "btnEdit",
-                                 "btnPost", "btnCancel", "btnRefresh"})
+        for (const char* nome : {"btnFirst", "btnPrior", "btnNext", "btnLast", "btnInsert", "btnDelete",
+                                 "btnEdit", "btnPost", "btnCancel", "btnRefresh"})
             h.insert(QString::fromLatin1(nome), QString::fromUtf8("Dados Gerais › Endereços (navegador)"));
         return h;
     }();

@@ -7,10 +7,10 @@
 #include "framework/SqlLiteral.h"
 #include "framework/VelmoraError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QHash>
 #include <QVector>
 
@@ -339,7 +339,8 @@ QString SpreadsheetExport::GeraArquivo(const QString& programFolder, const QStri
                                              : col.source->value().toDateTime();
                     if (!dt.isValid())
                         break;
-                    lxw_datetime when{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
+                    lxw_datetime when{dt.date().year(),   dt.date().month(),
+                                      dt.date().day(),    dt.time().hour(),
                                       dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
                     worksheet_write_datetime(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c),
                                              &when, col.format);

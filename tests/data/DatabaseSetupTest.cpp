@@ -170,12 +170,14 @@ TEST_F(DemoDatabase, MachinesAndPricesBelongToTheirCustomer) {
 TEST_F(DemoDatabase, AnnualAllowancesFollowTheMachinesUse) {
     Connection& c = connection();
     Transaction tr(c);
-    Statement st(tr, "select cast(s.qt_franquia as double precision) * 30 / "
-                     "(p.dt_fim_contrato - p.dt_ini_contrato + 1) / sum(maxvalue(coalesce(e.qt_producao_mes, 0), 1000)) "
-                     "from cad_servico_cli s join cad_pessoa p on p.id_pessoa = s.id_cliente "
-                     "join cad_equip e on e.id_servico_cli = s.id_servico_cli "
-                     "where p.tp_contrato = 'A' and e.id_mod_contrato in (2, 3, 4, 5) "
-                     "group by s.id_servico_cli, s.qt_franquia, p.dt_ini_contrato, p.dt_fim_contrato");
+    Statement st(
+        tr,
+        "select cast(s.qt_franquia as double precision) * 30 / "
+        "(p.dt_fim_contrato - p.dt_ini_contrato + 1) / sum(maxvalue(coalesce(e.qt_producao_mes, 0), 1000)) "
+        "from cad_servico_cli s join cad_pessoa p on p.id_pessoa = s.id_cliente "
+        "join cad_equip e on e.id_servico_cli = s.id_servico_cli "
+        "where p.tp_contrato = 'A' and e.id_mod_contrato in (2, 3, 4, 5) "
+        "group by s.id_servico_cli, s.qt_franquia, p.dt_ini_contrato, p.dt_fim_contrato");
     st.execute();
     int servicos = 0, curtos = 0, longos = 0;
     while (st.fetch()) {

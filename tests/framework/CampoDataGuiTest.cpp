@@ -64,8 +64,12 @@ TEST(LookupPopupGui, OpensReadableAndCodeListsGoByCode) {
     setores.addField(QStringLiteral("NM_SETOR"), ColumnType::VarChar, 60);
     setores.open();
     const std::pair<const char*, const char*> linhas[] = {
-        {"S10", "Administração e Finanças Corporativas do Grupo"}, {"S2", "Gráfica"}, {"S1", "Compras"},
-        {"S3", "Diretoria"}, {"S4", "Expedição"}, {"S5", "Faturamento"}};
+        {"S10", "Administração e Finanças Corporativas do Grupo"},
+        {"S2", "Gráfica"},
+        {"S1", "Compras"},
+        {"S3", "Diretoria"},
+        {"S4", "Expedição"},
+        {"S5", "Faturamento"}};
     int id = 0;
     for (const auto& [codigo, nome] : linhas) {
         setores.append();

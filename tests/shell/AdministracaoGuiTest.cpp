@@ -195,11 +195,11 @@ TEST_F(AdministracaoGuiTest, PermissionsScreenWritesTheTickedGrantsOfAGroup) {
     exec("insert into sis_gr_usuario values (2, 'Atendimento')");
     exec("insert into sis_gr_usuario values (3, 'Vendas')");
     Authorization(*tr, 1, Authorization::usuarioCatalogo)
-        .IncluiObjetos(
-            {"frmCadastroPessoas",
-             "Cadastro de Clientes",
-             true,
-             {{"BtnContato", "TBitBtn", "Incluir", ""}, {"btnIncluirEquipamento", "TBitBtn", "Incluir", ""}}});
+        .IncluiObjetos({"frmCadastroPessoas",
+                        "Cadastro de Clientes",
+                        true,
+                        {{"BtnContato", "TBitBtn", "Incluir", ""},
+                         {"btnIncluirEquipamento", "TBitBtn", "Incluir", ""}}});
     tr->commit();
 
     TfrmPermissoes screen(*tr);
@@ -217,13 +217,15 @@ TEST_F(AdministracaoGuiTest, PermissionsScreenWritesTheTickedGrantsOfAGroup) {
     QStringList componentes;
     for (int i = 0; i < form->childCount(); ++i)
         componentes << form->child(i)->text(0) + " | " + form->child(i)->text(1);
-    EXPECT_TRUE(componentes.contains("Incluir — Incluir um fone ou e-mail | Dados Gerais › Fones e E-Mail para "
-                                     "Contato"))
+    EXPECT_TRUE(
+        componentes.contains("Incluir — Incluir um fone ou e-mail | Dados Gerais › Fones e E-Mail para "
+                             "Contato"))
         << componentes.join('\n').toStdString();
     EXPECT_TRUE(componentes.contains("Incluir — Incluir um novo equipamento | Cenário Atual › Equipamentos "
                                      "Instalados"))
         << componentes.join('\n').toStdString();
-    EXPECT_TRUE(componentes.contains("Consulta | Barra de ferramentas")) << componentes.join('\n').toStdString();
+    EXPECT_TRUE(componentes.contains("Consulta | Barra de ferramentas"))
+        << componentes.join('\n').toStdString();
     EXPECT_GE(screen.width(), 700) << "captions readable, not cut to a letter";
 
     QTreeWidgetItem* consulta = form->child(5);

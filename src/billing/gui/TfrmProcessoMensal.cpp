@@ -5,9 +5,9 @@
 #include "framework/gui/BarraProgresso.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
+#include "framework/gui/CampoData.h"
 #include <QApplication>
 #include <QComboBox>
-#include "framework/gui/CampoData.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

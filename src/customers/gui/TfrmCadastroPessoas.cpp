@@ -866,7 +866,8 @@ void TfrmCadastroPessoas::BotoesContatoEndereco() {
     const DatasetBase* fones = dsFonesGrid->dataset();
     const bool contatos = fones && fones->isActive() && !fones->isEmpty();
     // A new contact needs a customer: the one shown, or the one being typed (saved first).
-    BtnContato->setEnabled(concedido(BtnContato) && (!idPessoa().isNull() || !edtNomeFantasia->text().isEmpty()));
+    BtnContato->setEnabled(concedido(BtnContato) &&
+                           (!idPessoa().isNull() || !edtNomeFantasia->text().isEmpty()));
     btnFonesContatos->setEnabled(contatos && concedido(btnFonesContatos));
     BtnExcluiContato->setEnabled(contatos && concedido(BtnExcluiContato));
     const DatasetBase* repr = dsRepresentanteGrid->dataset();
@@ -1090,8 +1091,8 @@ void TfrmCadastroPessoas::ExcluirFone() {
         fones->isEmpty())
         return;
     const QString nome = fones->fieldByName(QStringLiteral("NM_CONTATO")).asString().trimmed();
-    if (!Dialogs::instance().question(
-            u8("Deseja excluir o contato \"%1\" ?").arg(nome), Dialogs::defaultCaption(), Dialogs::Answer::No))
+    if (!Dialogs::instance().question(u8("Deseja excluir o contato \"%1\" ?").arg(nome),
+                                      Dialogs::defaultCaption(), Dialogs::Answer::No))
         return;
     const QVariant id = fones->fieldByName(QStringLiteral("ID_CONTATO_PESSOA")).value();
     Transaction& t = principal().IBTransaction;

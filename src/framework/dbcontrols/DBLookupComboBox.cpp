@@ -7,8 +7,8 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
-#include <QStyle>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -176,7 +176,8 @@ void DBLookupComboBox::rebuild() {
             }
             // A list shown by a code (CD_...) is read by code, whatever order the shared list
             // dataset keeps: C2 before C10.
-            if (!m_display.isEmpty() && m_display.first().startsWith(QLatin1String("CD_"), Qt::CaseInsensitive)) {
+            if (!m_display.isEmpty() &&
+                m_display.first().startsWith(QLatin1String("CD_"), Qt::CaseInsensitive)) {
                 QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
                 ordem.setNumericMode(true);
                 ordem.setCaseSensitivity(Qt::CaseInsensitive);

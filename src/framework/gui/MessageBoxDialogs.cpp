@@ -69,8 +69,8 @@ Dialogs::Answer MessageBoxDialogs::show(const QString& caption, const QString& t
     // window manager then cuts: room for the caption and the title bar's buttons.
     if (auto* grade = qobject_cast<QGridLayout*>(box.layout())) {
         const int largura = box.fontMetrics().horizontalAdvance(caption) + 160;
-        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grade->rowCount(), 0,
-                       1, grade->columnCount());
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                       grade->rowCount(), 0, 1, grade->columnCount());
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

@@ -98,9 +98,10 @@ void TfrmParametroExcel::btnGerarArquivoClick() {
         return;
     // Where the file went, whether or not the desktop has a program for spreadsheets.
     const QString pasta = QFileInfo(path).absolutePath();
-    const QString texto = QStringLiteral("Arquivo gerado com %1 registro(s):\n%2\n\nDeseja abrir a pasta do arquivo?")
-                              .arg(iQtdeRegistros)
-                              .arg(QDir::toNativeSeparators(path));
+    const QString texto =
+        QStringLiteral("Arquivo gerado com %1 registro(s):\n%2\n\nDeseja abrir a pasta do arquivo?")
+            .arg(iQtdeRegistros)
+            .arg(QDir::toNativeSeparators(path));
     const Dialogs::Answer resposta =
         Dialogs::instance().show(Dialogs::defaultCaption(), texto, Dialogs::Icon::Information,
                                  Dialogs::Button::Yes | Dialogs::Button::No, Dialogs::Answer::Yes);

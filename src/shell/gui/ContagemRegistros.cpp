@@ -31,7 +31,8 @@ public:
                 if (nomes.contains(nome, Qt::CaseInsensitive))
                     st.setParam(nome, valor);
             st.execute();
-            const std::optional<qint64> total = st.fetch() ? std::optional<qint64>(st.asInt64(0)) : std::nullopt;
+            const std::optional<qint64> total =
+                st.fetch() ? std::optional<qint64>(st.asInt64(0)) : std::nullopt;
             st.close();
             tr.commit();
             return total;

@@ -370,8 +370,9 @@ void TfrmClassePrincipal::TotalRegistros() {
         auto* contador = findChild<ContagemRegistros*>(QString(), Qt::FindDirectChildrenOnly);
         if (!contador) {
             contador = new ContagemRegistros(IBTrevant.params(), this);
-            connect(contador, &ContagemRegistros::contado, this,
-                    [this](qint64 total) { sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(total)); });
+            connect(contador, &ContagemRegistros::contado, this, [this](qint64 total) {
+                sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(total));
+            });
         }
         QList<std::pair<QString, QVariant>> parametros;
         for (const QString& nome : query->paramNames())

@@ -87,7 +87,8 @@ void TfrmPermissoes::Atualizar() {
         form->setFlags(form->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         form->setCheckState(0, Qt::Unchecked);
         for (const AuthorizationCatalogue::Component& c : f.components) {
-            auto* item = new QTreeWidgetItem(form, {textoComponente(f.name, c), FormCatalogue::ondeFica(f.name, c.name)});
+            auto* item = new QTreeWidgetItem(
+                form, {textoComponente(f.name, c), FormCatalogue::ondeFica(f.name, c.name)});
             item->setToolTip(0, c.name);
             item->setData(0, kIdRole, c.id);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
