@@ -7,6 +7,8 @@ VELMORA_PACKAGES=(g++ cmake ninja-build libfbclient2 firebird-dev firebird3.0-se
     snmpsim libsnmp-dev)
 # The package test checks the Debian package with lintian.
 VELMORA_PACKAGES+=(lintian)
+# Qt's own dialogs and buttons in Portuguese.
+VELMORA_PACKAGES+=(qt6-translations-l10n)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -16,8 +16,13 @@ namespace ProcessoMensal {
 ResultadoProcesso conclui(SaidaProcesso& saida, ResultadoProcesso::Situacao situacao, const QString& mensagem,
                           const QString& detalhe, qint64 linhas) {
     zeraProgresso(saida);
-    if (!mensagem.isEmpty())
-        saida.dialogs.warning(mensagem);
+    // A run that did its work, or found none to do, is news; a refusal or a failure a warning.
+    if (!mensagem.isEmpty()) {
+        if (situacao == ResultadoProcesso::Concluido || situacao == ResultadoProcesso::NadaAFazer)
+            saida.dialogs.information(mensagem);
+        else
+            saida.dialogs.warning(mensagem);
+    }
     return {situacao, mensagem, detalhe, linhas};
 }
 

@@ -295,6 +295,7 @@ public:
         for (int i = 0; i < m_opt.customers; ++i)
             customer(i + 1);
         machines();
+        annualAllowances();
         technicianHours();
         contactLog();
         products();
@@ -703,6 +704,54 @@ private:
                     row["DT_DESATIVACAO"] = activated.addDays(m_rnd.between(1, activated.daysTo(m_today)));
             }
             eq.insert(row);
+        }
+    }
+
+    // An annual contract buys the copies of its whole period: its machines' planned monthly
+    // production over the contract's months, some customers bought short, some long, most about
+    // right, so that the annual statement shows customers behind, on and ahead of the forecast.
+    // The months' readings come to about three quarters of the planned production (cycle
+    // variation, holidays, machines that came or left within the period; measured on the demo).
+    // A random sequence of its own leaves the rest of the demo as it was.
+    void annualAllowances() {
+        DemoRandom rnd(m_opt.seed + 14);
+        Statement uso(
+            m_tr,
+            QStringLiteral("select s.id_servico_cli, sum(maxvalue(coalesce(e.qt_producao_mes, 0), 1000)), "
+                           "min(p.dt_ini_contrato), min(p.dt_fim_contrato) "
+                           "from cad_servico_cli s join cad_pessoa p on p.id_pessoa = s.id_cliente "
+                           "join cad_equip e on e.id_servico_cli = s.id_servico_cli "
+                           "where p.tp_contrato = 'A' and e.id_mod_contrato in (2, 3, 4, 5) "
+                           "group by s.id_servico_cli order by s.id_servico_cli"));
+        QList<std::pair<qint64, qint64>> franquias; // customer service, copies of the period
+        uso.execute();
+        while (uso.fetch()) {
+            const QDate inicio = uso.value(2).toDate(), fim = uso.value(3).toDate();
+            if (!inicio.isValid() || !fim.isValid())
+                continue;
+            const qint64 meses = std::max<qint64>(1, (inicio.daysTo(fim) + 1 + 15) / 30);
+            const int roll = rnd.between(1, 100);
+            const int ajuste = roll <= 25   ? rnd.between(60, 80)
+                               : roll <= 75 ? rnd.between(95, 105)
+                                            : rnd.between(120, 150);
+            const qint64 mensal = uso.asInt64(1) * 75 / 100;
+            franquias.append(
+                {uso.asInt64(0), std::max<qint64>((mensal * meses * ajuste / 100 + 500) / 1000, 1) * 1000});
+        }
+        uso.close();
+        // A service that had no franchise gets the rest of one too: the excess price and the
+        // customer's first site and sector.
+        Statement grava(
+            m_tr, QStringLiteral(
+                      "update cad_servico_cli s set qt_franquia = :qt, pc_excedente = coalesce(pc_excedente, "
+                      "pc_normal), id_end_pessoa = coalesce(id_end_pessoa, (select min(id_end_pessoa) from "
+                      "cad_end_pessoa where id_pessoa = s.id_cliente)), id_setor_pessoa = "
+                      "coalesce(id_setor_pessoa, (select min(id_setor_pessoa) from cad_setor_pessoa where "
+                      "id_pessoa = s.id_cliente)) where id_servico_cli = :id"));
+        for (const auto& [id, quantidade] : std::as_const(franquias)) {
+            grava.setParam(QStringLiteral("qt"), quantidade);
+            grava.setParam(QStringLiteral("id"), id);
+            grava.execute();
         }
     }
 

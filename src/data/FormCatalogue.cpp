@@ -4,6 +4,8 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
+#include <QHash>
+
 namespace FormCatalogue {
 
 namespace {
@@ -58,9 +60,9 @@ QList<FormDescription> formulariosDoPrograma() {
             "frmCadastroPessoas", "Cadastro de Clientes",
             QList<FormComponent>{
                 botao("btnEnviarEmail", "Enviar e-mail"),
-                botao("btnFonesContatos", "Alterar"),
-                botao("BtnContato", "Incluir"),
-                botao("BtnExcluiContato", "Excluir"),
+                botao("btnFonesContatos", "Alterar", "Alterar o fone ou e-mail selecionado"),
+                botao("BtnContato", "Incluir", "Incluir um fone ou e-mail"),
+                botao("BtnExcluiContato", "Excluir", "Excluir o fone ou e-mail selecionado"),
                 botao("btnEnderecos", "Alterar a Classificação", "Classificação do Local"),
                 botao("BtnEndereco", "Incluir"),
                 botao("BtnExcluirEndereco", "Excluir"),
@@ -107,7 +109,7 @@ QList<FormDescription> formulariosDoPrograma() {
         registro("frmCadastroTabelaPrecos", "Tabela de Preços - ",
                  {botao("btnImprimir", "Imprimir Tabela de Preços")}),
         registro("frmCadastroRequisicoes", "Lançamento de Requisições",
-                 {botao("bttPesquisa", "Pesquisar RequisiçõesAbertas")}),
+                 {botao("bttPesquisa", "Pesquisar Requisições Abertas")}),
         registro("frmLeituraEquipamentos", "Leitura dos Contadores",
                  {botao("BtnAtualizarLeituras", "Atualizar Qtdes Produzidas")}),
         registro("frmLeiturasRevisar", "Leituras a Revisar"),
@@ -129,6 +131,72 @@ QList<FormDescription> formulariosDoPrograma() {
         simples("frmGruposUsuarios", "Grupos de Usuários"),
         simples("frmPermissoes", "Permissões de Acesso"),
     };
+}
+
+QString ondeFica(const QString& formName, const QString& componentName) {
+    if (componentName.startsWith(QLatin1String("cpf")))
+        return QStringLiteral("Barra de ferramentas");
+    if (formName != QLatin1String("frmCadastroPessoas"))
+        return {};
+    // The customer form's pages and groups.
+    static const QHash<QString, QString> lugares = [] {
+        const char* const fones = "Dados Gerais › Fones e E-Mail para Contato";
+        const char* const enderecos = "Dados Gerais › Endereços";
+        const char* const rodape = "Dados Gerais › Botões do rodapé";
+        const char* const repr = "Contatos › Contatos do Representante";
+        const char* const atual = "Cenário Atual";
+        const char* const instalados = "Cenário Atual › Equipamentos Instalados";
+        const char* const proposto = "Cenário Proposto";
+        const char* const propostos = "Cenário Proposto › Equipamentos Propostos";
+        const std::pair<const char*, const char*> itens[] = {
+            {"btnEnviarEmail", fones},
+            {"btnFonesContatos", fones},
+            {"BtnContato", fones},
+            {"BtnExcluiContato", fones},
+            {"btnEnderecos", enderecos},
+            {"BtnEndereco", enderecos},
+            {"BtnExcluirEndereco", enderecos},
+            {"BtnOcorrencias", rodape},
+            {"BtnIncluirOcorrencia", rodape},
+            {"btnSetores", rodape},
+            {"btnPrecos", rodape},
+            {"btnCadastro", rodape},
+            {"Btn_ImprimirEtiqueta", rodape},
+            {"btnImprimeEnvelope", rodape},
+            {"btnIncluirContatoRepresentante", repr},
+            {"btnAlterarContatoRepresentante", repr},
+            {"btnExcluirContatoRepresentante", repr},
+            {"btnIncluirFornecedor", atual},
+            {"btnIncluirTipoContrato", atual},
+            {"btnIncluirEquipamento", instalados},
+            {"btnAlterarEquipamento", instalados},
+            {"btnExcluirEquipamento", instalados},
+            {"btnIncluirSituacao", proposto},
+            {"btnIncluirEquipamentoProp", propostos},
+            {"btnAlterarEquipamentoProp", propostos},
+            {"btnExcluirEquipamentoProp", propostos},
+        };
+        QHash<QString, QString> h;
+        for (const auto& [nome, lugar] : itens)
+            h.insert(QString::fromLatin1(nome), QString::fromUtf8(lugar));
+        for (const char* nome : {"btnFirst", "btnPrior", "btnNext", "btnLast", "btnInsert", "btnDelete",
+                                 "btnEdit", "btnPost", "btnCancel", "btnRefresh"})
+            h.insert(QString::fromLatin1(nome), QString::fromUtf8("Dados Gerais › Endereços (navegador)"));
+        return h;
+    }();
+    return lugares.value(componentName);
+}
+
+QString dicaDoComponente(const QString& formName, const QString& componentName) {
+    static const QHash<QString, QString> dicas = [] {
+        QHash<QString, QString> h;
+        for (const FormDescription& f : formulariosDoPrograma())
+            for (const FormComponent& c : f.components)
+                if (!c.hint.isEmpty())
+                    h.insert(f.name + u'/' + c.name, c.hint);
+        return h;
+    }();
+    return dicas.value(formName + u'/' + componentName);
 }
 
 void registraFormularios(Transaction& transaction, const QList<FormDescription>& forms) {

@@ -19,4 +19,11 @@ void registraFormularios(Transaction& transaction, const QList<FormDescription>&
 void concedeFormulario(Transaction& transaction, int group, const QString& formName,
                        const QStringList& exceto = {});
 
+// Where a component sits on its form, in the words of the screen ("Dados Gerais › Endereços",
+// "Barra de ferramentas"), so that an administrator tells apart the many "Incluir" buttons of a
+// form; empty when the form has one place only.
+QString ondeFica(const QString& formName, const QString& componentName);
+// What the component does, from the program's own list of forms (its hint); empty when unknown.
+QString dicaDoComponente(const QString& formName, const QString& componentName);
+
 } // namespace FormCatalogue

@@ -637,7 +637,7 @@ void TdmTrevant::defineLookups() {
 
 void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
     if (m_listasLigadas || IBQ_Pessoas.isActive() || IBQ_Tabela_Precos.isActive() ||
-        IBQ_Cad_Equip.isActive() || IBQ_Mov_Requisicao.isActive())
+        IBQ_Cad_Equip.isActive() || IBQ_Mov_Requisicao.isActive() || IBQ_Mov_Equip_Leitura.isActive())
         return;
     IBQ_Pessoas.addLookupField(QStringLiteral("lkSituacao"), ColumnType::VarChar,
                                QStringLiteral("ID_ST_CLIENTE"), &lookUp.IBQ_SituacaoCliente,
@@ -653,6 +653,11 @@ void TdmTrevant::ligaListas(TdmLookUp& lookUp) {
                           &lookUp.IBQ_Cliente, QStringLiteral("ID_PESSOA"), QStringLiteral("NM_PESQUISA"), 40)
             .setDisplayLabel(QStringLiteral("Nome do Cliente"));
     };
+    // The readings' list names the machine read.
+    IBQ_Mov_Equip_Leitura
+        .addLookupField(QStringLiteral("lkCodEquip"), ColumnType::VarChar, QStringLiteral("ID_EQUIP"),
+                        &lookUp.IBQ_Equipamento, QStringLiteral("ID_EQUIP"), QStringLiteral("CD_EQUIP"), 20)
+        .setDisplayLabel(QStringLiteral("Equipamento"));
     cliente(IBQ_Cad_Equip, "ID_CLIENTE");
     cliente(IBQ_Mov_Requisicao, "ID_PESSOA");
     IBQ_Tabela_Precos
@@ -833,12 +838,16 @@ void TdmTrevant::installRules() {
     };
     IBQ_Mov_Requisicao.beforeEdit = fechada;
     IBQ_Mov_Requisicao.beforeDelete = fechada;
-    // An estimated counter was never read: the list says so.
+    // Where each counter came from; an estimated one was never read, and the list says so.
     IBQ_Mov_Equip_Leitura.onCalcFields = [](DatasetBase& ds) {
         const Field* origem = ds.findField(QStringLiteral("TP_ORIGEM"));
+        const QString o = origem ? origem->asString().trimmed() : QString();
         campo(ds, "cOrigem")
-            .setAsString(origem && origem->asString() == QLatin1String("E") ? QStringLiteral("(estimada)")
-                                                                            : QString());
+            .setAsString(o == QLatin1String("E")   ? QStringLiteral("(estimada)")
+                         : o == QLatin1String("C") ? QStringLiteral("coletada")
+                         : o == QLatin1String("I") ? QStringLiteral("importada")
+                         : o == QLatin1String("D") ? QStringLiteral("digitada")
+                                                   : QString());
     };
     IBQ_Mov_Requisicao.onCalcFields = [](DatasetBase& ds) {
         campo(ds, "cStatus")

@@ -133,6 +133,16 @@ void SearchFilter::addText(const QString& column, const QString& text) {
                   QuotedStr(text + u'%') + QStringLiteral(") and ");
 }
 
+void SearchFilter::addWords(const QString& column, const QString& text, Match match) {
+    if (text.isEmpty()) {
+        m_text += column + QStringLiteral(" is Null and ");
+        return;
+    }
+    const QString pattern = (match == Match::Contains ? QStringLiteral("%") : QString()) + text + u'%';
+    m_text += column + QStringLiteral(" collate UNICODE_CI_AI like ") + QuotedStr(pattern) +
+              QStringLiteral(" and ");
+}
+
 void SearchFilter::addMemo(const QString& column, const QString& text) {
     if (text.isEmpty())
         m_text += column + QStringLiteral(" is Null and ");

@@ -52,8 +52,15 @@ public:
     };
     static QList<LookupItem> lookupItems(const Field& lookupField);
 
+    // How a typed text is matched by addWords.
+    enum class Match { BeginsWith, Contains };
+
     // The conditions of the editors, appended in row order. An empty text tests for NULL.
     void addText(const QString& column, const QString& text);
+    // The text as a clerk types it: case and accents ignored ("metalurgica" finds "Metalúrgica"),
+    // at the start of the column or anywhere in it. The column is read in the database's Unicode
+    // collation that ignores both; the text goes in as a literal.
+    void addWords(const QString& column, const QString& text, Match match);
     void addMemo(const QString& column, const QString& text);
     // Upper not 0: between; upper 0 and lower not 0: equal to lower; both 0: NULL or 0.
     void addRange(const QString& column, const Decimal& lower, const Decimal& upper);

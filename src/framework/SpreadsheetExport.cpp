@@ -7,6 +7,7 @@
 #include "framework/SqlLiteral.h"
 #include "framework/VelmoraError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,13 @@ SpreadsheetExport::Cell SpreadsheetExport::tipoCelula(const Field* formField, co
         return Cell::Integer;
     case ColumnType::Numeric:
         return Cell::Money;
+    case ColumnType::Float:
+    case ColumnType::Double:
+        return Cell::Number;
+    case ColumnType::Date:
+        return Cell::Date;
+    case ColumnType::Timestamp:
+        return Cell::DateTime;
     default:
         return Cell::Text;
     }
@@ -278,8 +286,13 @@ QString SpreadsheetExport::GeraArquivo(const QString& programFolder, const QStri
             col.cell = tipoCelula(col.form, col.source);
             // Display formats and the file's number formats share one notation ("," groups, "."
             // separates decimals); the spreadsheet shows them with the desktop's separators.
-            if (col.cell == Cell::Money && col.form && !col.form->displayFormat().isEmpty())
+            if ((col.cell == Cell::Money || col.cell == Cell::Number) && col.form &&
+                !col.form->displayFormat().isEmpty())
                 col.format = planilha.numberFormat(col.form->displayFormat());
+            else if (col.cell == Cell::Date)
+                col.format = planilha.numberFormat(QStringLiteral("dd/mm/yyyy"));
+            else if (col.cell == Cell::DateTime)
+                col.format = planilha.numberFormat(QStringLiteral("dd/mm/yyyy hh:mm"));
         }
 
         int row = 1;
@@ -306,6 +319,33 @@ QString SpreadsheetExport::GeraArquivo(const QString& programFolder, const QStri
                                            v.toDouble(), col.format);
                     shown = col.form ? displayformat::formatNumber(v, col.form->displayFormat())
                                      : displayformat::plainNumber(v);
+                    break;
+                }
+                case Cell::Number: {
+                    if (col.source->isNull())
+                        break;
+                    const double v = col.source->value().toDouble();
+                    worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c), v,
+                                           col.format);
+                    shown = col.source->asString();
+                    break;
+                }
+                case Cell::Date:
+                case Cell::DateTime: {
+                    if (col.source->isNull())
+                        break;
+                    const QDateTime dt = col.cell == Cell::Date
+                                             ? QDateTime(col.source->value().toDate(), QTime(0, 0))
+                                             : col.source->value().toDateTime();
+                    if (!dt.isValid())
+                        break;
+                    lxw_datetime when{dt.date().year(),   dt.date().month(),
+                                      dt.date().day(),    dt.time().hour(),
+                                      dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+                    worksheet_write_datetime(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c),
+                                             &when, col.format);
+                    shown = col.cell == Cell::Date ? QStringLiteral("00/00/0000")
+                                                   : QStringLiteral("00/00/0000 00:00");
                     break;
                 }
                 case Cell::Text:

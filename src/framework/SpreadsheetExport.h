@@ -16,7 +16,8 @@ struct SpreadsheetColumn {
 
 // Writes the rows the registry form's statement selects, with the columns of its grid, into
 // `<program folder>/Excel/<name>.xlsx`: a bold title row, then one row per record. Integer columns
-// become numbers, money (exact decimal) columns numbers in the field's display format, lookup
+// become numbers, money (exact decimal) and floating columns numbers in the field's display format,
+// date and date-and-time columns dates the spreadsheet can sort and sum by ("dd/mm/yyyy"), lookup
 // columns the text they show, everything else text, so that codes like 00123 keep their zeros.
 // The form's dataset is not moved: the export reads its own copy of the statement.
 class SpreadsheetExport {
@@ -46,7 +47,7 @@ public:
                              const QStringList& keyFields, const QStringList& keys);
 
     // How a column's values are written.
-    enum class Cell { Lookup, Integer, Money, Text };
+    enum class Cell { Lookup, Integer, Money, Number, Date, DateTime, Text };
     // `formField` is the form's field of that name (nullptr when it has none), `exportField` the
     // export copy's field (nullptr for a lookup column, which the copy does not have).
     static Cell tipoCelula(const Field* formField, const Field* exportField);

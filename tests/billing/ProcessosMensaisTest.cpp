@@ -330,6 +330,7 @@ TEST_F(ProcessosMensaisTest, ClosingGroupsByKeyAndDayWithWeekAndCompetence) {
     const ResultadoProcesso r = fecha({2019, 3, 31});
     EXPECT_EQ(r.situacao, ResultadoProcesso::Concluido);
     EXPECT_EQ(dialogs.texts(), QStringList{"Fechamento realizado com sucesso!"});
+    EXPECT_EQ(dialogs.messages().value(0).icon, Dialogs::Icon::Information) << "news, not a warning";
     EXPECT_EQ(resumos(), (QStringList{
                              "1 11 21 05/03/2019 2 2 2019 101 1 17 -",
                              "1 11 21 05/03/2019 2 2 2019 102 2 7.5 -",

@@ -94,8 +94,10 @@ TEST_F(CadastroPessoasGuiTest, RegisterACustomerAndFindItThroughTheQuickSearch) 
     TfrmCadastroPessoas* form = abre();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->NomeDataSet->isEmpty());
-    // The contact and address buttons of the first page stay hidden; the price table is offered.
-    EXPECT_TRUE(form->btnFonesContatos->isHidden());
+    // The phones and e-mails are kept from their grid; the address buttons stay hidden (the
+    // addresses open from their fields); the price table is offered.
+    EXPECT_FALSE(form->btnFonesContatos->isHidden());
+    EXPECT_FALSE(form->BtnContato->isHidden());
     EXPECT_TRUE(form->BtnEndereco->isHidden());
     EXPECT_FALSE(form->btnSetores->isHidden());
     EXPECT_FALSE(form->btnPrecos->isHidden());

@@ -53,7 +53,7 @@ protected:
         cb->setCurrentIndex(cb->findText(grupo));
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* form = tree->topLevelItem(i);
-            form->setCheckState(0, formularios.contains(form->text(1)) ? Qt::Checked : Qt::Unchecked);
+            form->setCheckState(0, formularios.contains(form->toolTip(0)) ? Qt::Checked : Qt::Unchecked);
         }
         salvar->click();
         tela->parentWidget()->close();

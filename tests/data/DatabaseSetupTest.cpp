@@ -165,6 +165,36 @@ TEST_F(DemoDatabase, MachinesAndPricesBelongToTheirCustomer) {
         0);
 }
 
+// An annual contract buys its period's copies: sized to its machines' planned production, some
+// customers short of it, some beyond, not a monthly franchise read as a year's.
+TEST_F(DemoDatabase, AnnualAllowancesFollowTheMachinesUse) {
+    Connection& c = connection();
+    Transaction tr(c);
+    Statement st(
+        tr,
+        "select cast(s.qt_franquia as double precision) * 30 / "
+        "(p.dt_fim_contrato - p.dt_ini_contrato + 1) / sum(maxvalue(coalesce(e.qt_producao_mes, 0), 1000)) "
+        "from cad_servico_cli s join cad_pessoa p on p.id_pessoa = s.id_cliente "
+        "join cad_equip e on e.id_servico_cli = s.id_servico_cli "
+        "where p.tp_contrato = 'A' and e.id_mod_contrato in (2, 3, 4, 5) "
+        "group by s.id_servico_cli, s.qt_franquia, p.dt_ini_contrato, p.dt_fim_contrato");
+    st.execute();
+    int servicos = 0, curtos = 0, longos = 0;
+    while (st.fetch()) {
+        ++servicos;
+        const double razao = st.value(0).toDouble();
+        EXPECT_GT(razao, 0.3);
+        EXPECT_LT(razao, 1.4);
+        curtos += razao < 0.65;
+        longos += razao > 0.85;
+    }
+    st.close();
+    tr.commit();
+    EXPECT_GE(servicos, 5);
+    EXPECT_GT(curtos, 0) << "customers ahead of their forecast";
+    EXPECT_GT(longos, 0) << "customers behind it";
+}
+
 TEST_F(DemoDatabase, LoginsHaveHashedPasswords) {
     Transaction tr(connection());
     Statement st(tr, "select NM_ACESSO, DS_SENHA, ID_GR_USUARIO from SIS_USUARIO order by ID_USUARIO");

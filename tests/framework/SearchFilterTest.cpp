@@ -220,6 +220,42 @@ TEST_F(SearchFilterDb, FiltersReopenTheFormsDatasetWithTheRowsAUserExpects) {
     }
 }
 
+TEST_F(SearchFilterDb, WordsIgnoreCaseAndAccentsAtTheStartOrAnywhere) {
+    {
+        Transaction t(db.connection());
+        executeImmediate(t, QString::fromUtf8("insert into CLI (ID_CLI, NM_CLI, ST_ATIVO) values "
+                                              "(6, 'Padaria Santa Luzia', 'S')"));
+        executeImmediate(t, QString::fromUtf8("insert into CLI (ID_CLI, NM_CLI, ST_ATIVO) values "
+                                              "(7, 'METALÚRGICA São João', 'N')"));
+        t.commit();
+    }
+    using Match = SearchFilter::Match;
+    const struct {
+        const char* what;
+        QString mywhere;
+        QString text;
+        Match match;
+        QList<int> expected;
+    } cases[] = {
+        {"a word in the middle", {}, "santa luzia", Match::Contains, {6}},
+        {"no accents typed, capitals stored", {}, "metalurgica", Match::BeginsWith, {7}},
+        {"accents stored, none typed, anywhere", {}, "SAO JOAO", Match::Contains, {7}},
+        {"accents typed where none are stored", {}, QString::fromUtf8("Sílva"), Match::BeginsWith, {1}},
+        {"begins with leaves the middle out", {}, "luzia", Match::BeginsWith, {}},
+        {"contains finds it anywhere", {}, "silva", Match::Contains, {1, 3}},
+        {"within the form's own condition", kAtivos, "a", Match::Contains, {1, 2, 6}},
+        {"a quote cannot widen the filter", {}, "x') or 1=1 or ('a'='a", Match::Contains, {}},
+        {"empty: no name", {}, "", Match::Contains, {}},
+    };
+    for (const auto& c : cases) {
+        SearchFilter f(c.mywhere);
+        f.addWords("NM_CLI", c.text, c.match);
+        SearchFilter::apply(*clientes, f.condition());
+        ASSERT_TRUE(clientes->isActive()) << c.what;
+        EXPECT_EQ(ids(*clientes), c.expected) << c.what << ": " << clientes->sql().toStdString();
+    }
+}
+
 TEST_F(SearchFilterDb, NoFieldEmptiesTheGridAndShowAllBringsTheFormsRowsBack) {
     SearchFilter::apply(*clientes, SearchFilter::noFieldCondition(kAtivos));
     EXPECT_TRUE(clientes->isEmpty());

@@ -131,6 +131,34 @@ TEST_F(SearchSortGui, SearchWithoutAFieldEmptiesTheGridAndEscapeCloses) {
     EXPECT_FALSE(pequeno.cb3->isEnabled());
 }
 
+TEST_F(SearchSortGui, TextSearchFindsAWordAnywhereAndSaysWhenNothingMatches) {
+    ScriptedDialogs dialogs;
+    Dialogs::Scope scope(dialogs);
+    TfrmPesquisa frm(*clientes, {}, [this] { ++contagens; });
+    frm.show();
+    escolhe(frm.cb1, "Nome");
+    auto* mo1 = frm.findChild<QComboBox*>("mo1");
+    ASSERT_TRUE(mo1);
+    EXPECT_EQ(mo1->currentText(), "contém") << "a clerk remembers a word, not how the name begins";
+    QLineEdit* me1 = frm.findChild<QLineEdit*>("me1");
+    QTest::keyClicks(me1, "SÍLV");
+    QTest::mouseClick(frm.bttAplicar, Qt::LeftButton);
+    EXPECT_EQ(ids(*clientes), (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    escolhe(mo1, "começa com");
+    QTest::mouseClick(frm.bttAplicar, Qt::LeftButton);
+    EXPECT_EQ(ids(*clientes), (QList<int>{1, 2}));
+
+    // Nothing found: said, and the dialog stays with what was typed.
+    me1->setText("zzz");
+    QTest::mouseClick(frm.bttPesquisar, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nenhum registro encontrado."});
+    EXPECT_EQ(dialogs.messages().value(0).icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(me1->text(), "zzz");
+}
+
 TEST_F(SearchSortGui, SortRewritesTheOrderClause) {
     TfrmOrdena frm(*clientes, [this] { ++contagens; });
     frm.show();
@@ -181,19 +209,28 @@ TEST_F(SearchSortGui, ExportTakesTheGridsColumnsAndOpensTheFile) {
     TfrmParametroExcel frm(*clientes, columns);
     frm.pastaPrograma = programa.path();
     QStringList abertos;
-    frm.abreArquivo = [&](const QString& path) { abertos << path; };
+    frm.abrePasta = [&](const QString& pasta) { abertos << pasta; };
     frm.show();
     EXPECT_EQ(frm.windowTitle(), "Exporta Dados para o Excel");
     EXPECT_FALSE(frm.Gauge1->isVisible());
     frm.mskNomeArquivo->setText("Cadastro de Clientes");
+    // Says where the file went, as news rather than a warning, and opens its folder on request.
+    dialogs.script(Dialogs::Answer::Yes);
     QTest::mouseClick(frm.btnGerarArquivo, Qt::LeftButton);
     const QString path = QDir(programa.path()).filePath("Excel/Cadastro de Clientes.xlsx");
-    EXPECT_EQ(abertos, QStringList{path});
+    EXPECT_EQ(abertos, QStringList{QDir(programa.path()).filePath("Excel")});
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(frm.iQtdeRegistros, 5);
     EXPECT_FALSE(frm.Gauge1->isVisible());
     EXPECT_FALSE(frm.lblAguarde->isVisible());
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QDir::toNativeSeparators(path)))
+        << dialogs.messages()[0].text.toStdString();
+    dialogs.script(Dialogs::Answer::No);
+    QTest::mouseClick(frm.btnGerarArquivo, Qt::LeftButton);
+    EXPECT_EQ(abertos.size(), 1) << "No leaves the folder closed";
+    dialogs.clear();
 
     // Filtered to nothing: the message, and nothing opens.
     clientes->close();

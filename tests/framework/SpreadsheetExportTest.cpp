@@ -245,11 +245,11 @@ TEST_F(SpreadsheetExportTest, WritesTypedCellsUnderABoldTitleRow) {
         QString numFmt;
     };
     const Expected expected[] = {
-        {"A2", "s", "00123", ""},          // leading zeros kept: text
-        {"B2", "n", "5", ""},              // integer
-        {"C2", "n", "1234.5", "#,##0.00"}, // money in the field's format
-        {"D2", "s", "Campinas", ""},       // lookup resolved
-        {"E2", "s", "05/03/2024", ""},     // other columns as their text
+        {"A2", "s", "00123", ""},           // leading zeros kept: text
+        {"B2", "n", "5", ""},               // integer
+        {"C2", "n", "1234.5", "#,##0.00"},  // money in the field's format
+        {"D2", "s", "Campinas", ""},        // lookup resolved
+        {"E2", "n", "45356", "dd/mm/yyyy"}, // a date the spreadsheet can sort: 2024-03-05
         {"A3", "s", "ABC", ""},
         {"B3", "n", "0", ""},
         {"C3", "n", "0", "#,##0.00"},

@@ -195,8 +195,11 @@ TEST_F(AdministracaoGuiTest, PermissionsScreenWritesTheTickedGrantsOfAGroup) {
     exec("insert into sis_gr_usuario values (2, 'Atendimento')");
     exec("insert into sis_gr_usuario values (3, 'Vendas')");
     Authorization(*tr, 1, Authorization::usuarioCatalogo)
-        .IncluiObjetos(
-            {"frmCadastroPessoas", "Cadastro de Clientes", true, {{"btnContato", "TBitBtn", "Contato", ""}}});
+        .IncluiObjetos({"frmCadastroPessoas",
+                        "Cadastro de Clientes",
+                        true,
+                        {{"BtnContato", "TBitBtn", "Incluir", ""},
+                         {"btnIncluirEquipamento", "TBitBtn", "Incluir", ""}}});
     tr->commit();
 
     TfrmPermissoes screen(*tr);
@@ -208,11 +211,25 @@ TEST_F(AdministracaoGuiTest, PermissionsScreenWritesTheTickedGrantsOfAGroup) {
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* form = tree->topLevelItem(0);
     EXPECT_EQ(form->text(0), "Cadastro de Clientes");
-    ASSERT_EQ(form->childCount(), 6);
+    ASSERT_EQ(form->childCount(), 7);
     EXPECT_FALSE(screen.btnSalvar()->isEnabled());
+    // Each button by what it shows and where it is: the two "Incluir" told apart.
+    QStringList componentes;
+    for (int i = 0; i < form->childCount(); ++i)
+        componentes << form->child(i)->text(0) + " | " + form->child(i)->text(1);
+    EXPECT_TRUE(
+        componentes.contains("Incluir — Incluir um fone ou e-mail | Dados Gerais › Fones e E-Mail para "
+                             "Contato"))
+        << componentes.join('\n').toStdString();
+    EXPECT_TRUE(componentes.contains("Incluir — Incluir um novo equipamento | Cenário Atual › Equipamentos "
+                                     "Instalados"))
+        << componentes.join('\n').toStdString();
+    EXPECT_TRUE(componentes.contains("Consulta | Barra de ferramentas"))
+        << componentes.join('\n').toStdString();
+    EXPECT_GE(screen.width(), 700) << "captions readable, not cut to a letter";
 
-    QTreeWidgetItem* consulta = form->child(4);
-    ASSERT_EQ(consulta->text(1), "cpfConsulta");
+    QTreeWidgetItem* consulta = form->child(5);
+    ASSERT_EQ(consulta->toolTip(0), "cpfConsulta");
     consulta->setCheckState(0, Qt::Checked);
     EXPECT_EQ(form->checkState(0), Qt::PartiallyChecked);
     click(screen.btnSalvar());

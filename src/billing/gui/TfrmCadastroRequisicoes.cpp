@@ -86,7 +86,7 @@ TfrmCadastroRequisicoes::TfrmCadastroRequisicoes(TfrmMenuPrincipal& principal, Q
                     mm.next();
             });
 
-    bttPesquisa = new QPushButton(QString::fromUtf8("Pesquisar RequisiçõesAbertas"), tsFicha);
+    bttPesquisa = new QPushButton(QString::fromUtf8("Pesquisar Requisições Abertas"), tsFicha);
     bttPesquisa->setObjectName(QStringLiteral("bttPesquisa"));
     connect(bttPesquisa, &QPushButton::clicked, this, &TfrmCadastroRequisicoes::bttPesquisaClick);
     auto* botoes = new QHBoxLayout;

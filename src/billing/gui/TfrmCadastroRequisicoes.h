@@ -30,7 +30,7 @@ public:
 
     RequisicaoRules& rules() const { return *m_rules; }
 
-    // "Pesquisar RequisiçõesAbertas": every open requisition, in date order.
+    // "Pesquisar Requisições Abertas": every open requisition, in date order.
     void bttPesquisaClick();
 
 protected:

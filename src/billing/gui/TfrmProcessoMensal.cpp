@@ -6,8 +6,10 @@
 #include "framework/gui/BarraProgresso.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
+#include "framework/gui/CampoData.h"
 #include <QApplication>
 #include <QComboBox>
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
@@ -100,7 +102,7 @@ void TfrmProcessoMensal::atualizaPeriodo() {
 }
 
 QDateEdit* TfrmProcessoMensal::adicionaData(const QString& nome, const QString& rotulo) {
-    auto* edit = new QDateEdit(pnlParametros);
+    auto* edit = new CampoData(pnlParametros);
     edit->setObjectName(nome);
     connect(edit, &QDateEdit::dateChanged, this, &TfrmProcessoMensal::atualizaPeriodo);
     edit->setCalendarPopup(true);

@@ -1,6 +1,7 @@
 #include "customers/gui/TfrmCadastroFonesContatos.h"
 
 #include "customers/gui/SatelitesCliente.h"
+#include "data/Authorization.h"
 #include "data/TdmTrevant.h"
 #include "framework/dbcontrols/DBCheckBox.h"
 #include "framework/dbcontrols/DBDateEdit.h"
@@ -23,6 +24,9 @@ TfrmCadastroFonesContatos::TfrmCadastroFonesContatos(TfrmMenuPrincipal& principa
     : WithMainWindow(principal, parent) {
     setObjectName(QStringLiteral("frmCadastroFonesContatos"));
     setWindowTitle(QStringLiteral("Fones e E_mails"));
+    // Part of the customer's record: whoever may keep the customer's contacts there may keep them
+    // here, through the customer form's contact buttons.
+    setProperty("formularioPermissao", QStringLiteral("frmCadastroPessoas"));
     NomeDataSet = &dmTrevant->IBQ_FonesContatos;
 
     auto* pagina = new QVBoxLayout(tsFicha);
@@ -75,6 +79,15 @@ void TfrmCadastroFonesContatos::FormShow() {
     TfrmCadastroPadrao::FormShow();
     if (PermissaoAcesso)
         setWindowTitle(QStringLiteral("Fones e E-Mails - ") + clienteAtualTexto(QStringLiteral("NM_PESSOA")));
+}
+
+GrantPoints TfrmCadastroFonesContatos::pontosConcedidos(Authorization& auth) {
+    const QString dono = QStringLiteral("frmCadastroPessoas");
+    GrantPoints p = auth.grantPoints(dono);
+    p.incluir = auth.EstadoBotao(dono, QStringLiteral("BtnContato"));
+    p.alterar = auth.EstadoBotao(dono, QStringLiteral("btnFonesContatos"));
+    p.excluir = auth.EstadoBotao(dono, QStringLiteral("BtnExcluiContato"));
+    return p;
 }
 
 bool TfrmCadastroFonesContatos::FormClose() {

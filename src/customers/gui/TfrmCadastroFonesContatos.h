@@ -25,4 +25,5 @@ public:
 protected:
     void FormShow() override;
     bool FormClose() override;
+    GrantPoints pontosConcedidos(Authorization& auth) override;
 };

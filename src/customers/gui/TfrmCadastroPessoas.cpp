@@ -6,6 +6,9 @@
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
 #include "dataset/Abort.h"
+#include "db/Savepoint.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
 #include "framework/dbcontrols/DBCheckBox.h"
 #include "framework/dbcontrols/DBDateEdit.h"
@@ -269,6 +272,13 @@ void TfrmCadastroPessoas::montaDadosGerais() {
     fl->addLayout(fb);
     v->addWidget(fones);
     connect(btnEnviarEmail, &QPushButton::clicked, this, &TfrmCadastroPessoas::btnEnviarEmailClick);
+    BtnContato->setToolTip(QStringLiteral("Incluir um fone ou e-mail"));
+    btnFonesContatos->setToolTip(QStringLiteral("Alterar o fone ou e-mail selecionado"));
+    BtnExcluiContato->setToolTip(QStringLiteral("Excluir o fone ou e-mail selecionado"));
+    connect(BtnContato, &QPushButton::clicked, this, &TfrmCadastroPessoas::IncluirFone);
+    connect(btnFonesContatos, &QPushButton::clicked, this, &TfrmCadastroPessoas::AlterarFone);
+    connect(BtnExcluiContato, &QPushButton::clicked, this, &TfrmCadastroPessoas::ExcluirFone);
+    connect(grdFones, &QAbstractItemView::doubleClicked, this, &TfrmCadastroPessoas::AlterarFone);
 
     auto* ends = new QGroupBox(u8("Endereços"), p);
     auto* el = new QGridLayout(ends);
@@ -415,7 +425,7 @@ void TfrmCadastroPessoas::montaInformacoesComerciais() {
     edtPretoBranco =
         liga(new DBEdit(vol), QStringLiteral("edtPretoBranco"), dsPadrao, QStringLiteral("QT_PRETO_BRANCO"));
     edtColor = liga(new DBEdit(vol), QStringLiteral("edtColor"), dsPadrao, QStringLiteral("QT_COLOR"));
-    vl->addWidget(new QLabel(QStringLiteral("P&&B"), vol));
+    vl->addWidget(new QLabel(QStringLiteral("P&B"), vol));
     vl->addWidget(edtPretoBranco);
     vl->addWidget(new QLabel(QStringLiteral("Color"), vol));
     vl->addWidget(edtColor);
@@ -645,8 +655,13 @@ void TfrmCadastroPessoas::FormShow() {
     if (Field* valor = NomeDataSet->findField(QStringLiteral("VL_LOCACAO_SOFT")))
         valor->setDisplayFormat(QStringLiteral("###,##0.00"));
     PageControl1->setTabVisible(0, true);
-    for (QPushButton* b : {btnFonesContatos, BtnContato, BtnExcluiContato, BtnEndereco, BtnExcluirEndereco})
+    // The phones and e-mails are kept from here (nothing else reaches their form); the addresses
+    // through their classification button and a double-click on an address field.
+    for (QPushButton* b : {BtnEndereco, BtnExcluirEndereco})
         b->hide();
+    if (!TfrmMenuPrincipal::formularioDisponivel(FormFones))
+        for (QPushButton* b : {btnFonesContatos, BtnContato, BtnExcluiContato})
+            b->hide();
     btnEnderecos->show();
     escondeIndisponiveis();
 }
@@ -830,7 +845,7 @@ void TfrmCadastroPessoas::BotoesAutorizados() {
     const bool preenchido = !edtNomeFantasia->text().isEmpty() && !edtRazaoSocial->text().isEmpty();
     const int grupo = principal().grupousuario;
     const std::pair<QPushButton*, const char*> itens[] = {
-        {BtnContato, "btnContato"},
+        {BtnContato, "BtnContato"},
         {BtnEndereco, "btnEndereco"},
         {BtnOcorrencias, "BtnOcorrencias"},
         {btnSetores, "btnSetores"},
@@ -850,8 +865,11 @@ void TfrmCadastroPessoas::BotoesContatoEndereco() {
     BtnExcluirEndereco->setEnabled(rua);
     const DatasetBase* fones = dsFonesGrid->dataset();
     const bool contatos = fones && fones->isActive() && !fones->isEmpty();
-    btnFonesContatos->setEnabled(contatos);
-    BtnExcluiContato->setEnabled(contatos);
+    // A new contact needs a customer: the one shown, or the one being typed (saved first).
+    BtnContato->setEnabled(concedido(BtnContato) &&
+                           (!idPessoa().isNull() || !edtNomeFantasia->text().isEmpty()));
+    btnFonesContatos->setEnabled(contatos && concedido(btnFonesContatos));
+    BtnExcluiContato->setEnabled(contatos && concedido(BtnExcluiContato));
     const DatasetBase* repr = dsRepresentanteGrid->dataset();
     const bool temContato = repr && repr->isActive() && !repr->isEmpty();
     btnAlterarContatoRepresentante->setEnabled(temContato && concedido(btnAlterarContatoRepresentante));
@@ -1037,6 +1055,60 @@ void TfrmCadastroPessoas::AbreCadastro(const QString& nome) {
             principal().AbreFormulario(nome);
     } catch (const Abort&) {
     }
+}
+
+void TfrmCadastroPessoas::IncluirFone() {
+    if (!BtnContato->isVisible() || !BtnContato->isEnabled())
+        return;
+    try {
+        // A new customer is stored first: the contact needs its key.
+        if (!SalvaAntes() || idPessoa().isNull())
+            return;
+        if (abreDesabilitando(FormFones))
+            principal().bttIncluirClick();
+    } catch (const Abort&) {
+    }
+}
+
+void TfrmCadastroPessoas::AlterarFone() {
+    const DatasetBase* fones = dsFonesGrid->dataset();
+    if (!btnFonesContatos->isVisible() || !btnFonesContatos->isEnabled() || !fones->isActive() ||
+        fones->isEmpty())
+        return;
+    try {
+        if (!SalvaAntes())
+            return;
+        const QVariant id = fones->fieldByName(QStringLiteral("ID_CONTATO_PESSOA")).value();
+        if (abreDesabilitando(FormFones))
+            dmTrevant->IBQ_FonesContatos.locate(QStringLiteral("ID_CONTATO_PESSOA"), id);
+    } catch (const Abort&) {
+    }
+}
+
+void TfrmCadastroPessoas::ExcluirFone() {
+    DatasetBase* fones = dsFonesGrid->dataset();
+    if (!BtnExcluiContato->isVisible() || !BtnExcluiContato->isEnabled() || !fones->isActive() ||
+        fones->isEmpty())
+        return;
+    const QString nome = fones->fieldByName(QStringLiteral("NM_CONTATO")).asString().trimmed();
+    if (!Dialogs::instance().question(u8("Deseja excluir o contato \"%1\" ?").arg(nome),
+                                      Dialogs::defaultCaption(), Dialogs::Answer::No))
+        return;
+    const QVariant id = fones->fieldByName(QStringLiteral("ID_CONTATO_PESSOA")).value();
+    Transaction& t = principal().IBTransaction;
+    {
+        // One unit of work: a refused delete leaves nothing behind in the shared transaction.
+        Savepoint sp(t, QStringLiteral("EXCLUI_CONTATO"));
+        Statement del(t, QStringLiteral("delete from CAD_CONTATO_PESSOA where ID_CONTATO_PESSOA = :id"));
+        del.setParam(QStringLiteral("id"), id);
+        del.execute();
+        del.close();
+        sp.release();
+    }
+    t.commitRetaining();
+    dmTrevant->IBQ_FonesGrid.close();
+    dmTrevant->IBQ_FonesGrid.open();
+    ClienteMudou();
 }
 
 void TfrmCadastroPessoas::IncluirContatoRepresentante() {

@@ -159,6 +159,9 @@ public:
     void NovoEndereco();
     void btnSetoresClick();
     void btnPrecosClick();
+    void IncluirFone();
+    void AlterarFone();
+    void ExcluirFone();
     void IncluirContatoRepresentante();
     void AlterarContatoRepresentante();
     void ExcluirContatoRepresentante();

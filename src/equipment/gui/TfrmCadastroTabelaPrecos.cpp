@@ -84,7 +84,8 @@ TfrmCadastroTabelaPrecos::TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal,
     for (const char* preco : {"PC_NORMAL", "PC_EXCEDENTE"})
         precos.defineField(QLatin1String(preco)).setDisplayFormat(QStringLiteral("##0.00000000"));
     precos.defineField(QStringLiteral("QT_FRANQUIA")).setDisplayFormat(QStringLiteral("###,###"));
-    resize(600, 330);
+    // Wide enough for the list's eight columns without a horizontal scroll bar.
+    resize(940, 440);
 }
 
 TfrmCadastroTabelaPrecos::~TfrmCadastroTabelaPrecos() = default;

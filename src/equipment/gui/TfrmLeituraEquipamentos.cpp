@@ -152,6 +152,7 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
 
     adicionaGrade({{QStringLiteral("DT_LEITURA"), {}},
                    {QStringLiteral("cOrigem"), {}},
+                   {QStringLiteral("lkCodEquip"), {}},
                    {QStringLiteral("lkCodCliente"), {}},
                    {QStringLiteral("lkNomeCliente"), {}},
                    {QStringLiteral("lkSede"), {}},
@@ -163,10 +164,9 @@ TfrmLeituraEquipamentos::TfrmLeituraEquipamentos(RecordFormHost& principal, QWid
                    {QStringLiteral("NO_CONTA_ANALOGICO"), {}},
                    {QStringLiteral("QT_ANALOGICO"), {}},
                    {QStringLiteral("DT_LEITURA_ANTERIOR"), {}},
-                   {QStringLiteral("QT_CONSIDERADA"), {}},
-                   // D typed, I imported, C collected over the network.
-                   {QStringLiteral("TP_ORIGEM"), QStringLiteral("Origem")}});
-    resize(640, 520);
+                   {QStringLiteral("QT_CONSIDERADA"), {}}});
+    // Wide enough for the list's machine, customer, site and sector beside the counters.
+    resize(1000, 560);
 }
 
 TfrmLeituraEquipamentos::~TfrmLeituraEquipamentos() {

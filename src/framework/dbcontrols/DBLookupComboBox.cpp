@@ -3,9 +3,14 @@
 #include "dataset/Abort.h"
 #include "dataset/Field.h"
 
+#include <QCollator>
 #include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -162,12 +167,26 @@ void DBLookupComboBox::rebuild() {
                     shown << f;
             if (shown.isEmpty() && key)
                 shown << key;
+            QList<std::pair<QVariant, QStringList>> rows;
             for (int r = 0; key && r < ds->recordCount(); ++r) {
                 QStringList texts;
                 for (Field* f : std::as_const(shown))
                     texts << ds->displayTextAt(r, *f);
-                addRow(ds->valueAt(r, *key), texts);
+                rows.append({ds->valueAt(r, *key), texts});
             }
+            // A list shown by a code (CD_...) is read by code, whatever order the shared list
+            // dataset keeps: C2 before C10.
+            if (!m_display.isEmpty() &&
+                m_display.first().startsWith(QLatin1String("CD_"), Qt::CaseInsensitive)) {
+                QCollator ordem(QLocale(QLocale::Portuguese, QLocale::Brazil));
+                ordem.setNumericMode(true);
+                ordem.setCaseSensitivity(Qt::CaseInsensitive);
+                std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+                    return ordem.compare(a.second.value(0).trimmed(), b.second.value(0).trimmed()) < 0;
+                });
+            }
+            for (const auto& [k, texts] : std::as_const(rows))
+                addRow(k, texts);
         }
     } catch (...) {
         m_rebuilding = false;
@@ -230,6 +249,54 @@ void DBLookupComboBox::showPopup() {
     if (m_listDirty)
         refresh();
     QComboBox::showPopup();
+    ajustaLista();
+}
+
+// Qt sizes the popup of a table view by rows it has not laid out yet (a sliver) and to the
+// combo's width: the list opens as wide as its texts and tall enough for several rows, inside
+// the screen.
+void DBLookupComboBox::ajustaLista() {
+    QAbstractItemView* lista = view();
+    QWidget* janela = lista->window();
+    if (!janela || janela == window() || count() == 0)
+        return;
+    auto* table = qobject_cast<QTableView*>(lista);
+    int largura = 0;
+    int alturaLinha = 0;
+    if (table) {
+        table->resizeColumnsToContents();
+        table->resizeRowsToContents();
+        for (int c = 0; c < m_items->columnCount(); ++c)
+            if (!table->isColumnHidden(c))
+                largura += table->columnWidth(c);
+        alturaLinha = table->rowHeight(0);
+    } else {
+        largura = lista->sizeHintForColumn(modelColumn());
+        alturaLinha = lista->sizeHintForRow(0);
+    }
+    if (alturaLinha <= 0)
+        alturaLinha = fontMetrics().height() + 6;
+    const int linhas = std::min(count(), std::max(maxVisibleItems(), 1));
+    const int moldura = janela->height() - lista->viewport()->height();
+    const int barra = count() > linhas ? lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    QRect r = janela->geometry();
+    r.setWidth(std::max({r.width(), width(), largura + barra + std::max(moldura, 4) + 4}));
+    r.setHeight(std::max(r.height(), linhas * alturaLinha + std::max(moldura, 2)));
+    if (const QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        r.setWidth(std::min(r.width(), area.width()));
+        r.setHeight(std::min(r.height(), area.height()));
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.bottom() > area.bottom()) {
+            // Above the combo when there is no room below it.
+            const int acima = mapToGlobal(QPoint(0, 0)).y() - r.height();
+            r.moveTop(std::max(area.top(), std::min(acima, area.bottom() - r.height())));
+        }
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+    }
+    janela->setGeometry(r);
 }
 
 bool DBLookupComboBox::store(const QVariant& key) {

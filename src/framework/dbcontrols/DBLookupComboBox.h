@@ -74,6 +74,7 @@ private:
     void onActivated(int row);
     bool store(const QVariant& key);
     void locateInList(const QVariant& key);
+    void ajustaLista();
 
     void datasetRowsInserted(int, int) override { listChanged(); }
     void datasetRowsRemoved(int, int) override { listChanged(); }

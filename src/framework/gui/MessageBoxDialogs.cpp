@@ -1,6 +1,7 @@
 #include "framework/gui/MessageBoxDialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,6 +64,13 @@ Dialogs::Answer MessageBoxDialogs::show(const QString& caption, const QString& t
         added.emplace_back(b, info.ours);
         if (info.ours == effective)
             box.setDefaultButton(b);
+    }
+    // A short text ("Sair do Sistema") would make the box narrower than its caption, which the
+    // window manager then cuts: room for the caption and the title bar's buttons.
+    if (auto* grade = qobject_cast<QGridLayout*>(box.layout())) {
+        const int largura = box.fontMetrics().horizontalAdvance(caption) + 160;
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                       grade->rowCount(), 0, 1, grade->columnCount());
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

@@ -148,7 +148,7 @@ void TfrmCadastroPadrao::FormShow() {
     if (NomeDataSet && !dsPadrao->dataset())
         dsPadrao->setDataset(NomeDataSet);
 
-    PermissaoAcesso = m_principal.VerificaPermissoes(objectName(), windowTitle());
+    PermissaoAcesso = m_principal.VerificaPermissoes(formularioDePermissao(this), windowTitle());
     if (!PermissaoAcesso) {
         // Nothing of the form shows while it goes, not even a record the shared dataset holds.
         dsPadrao->setDataset(nullptr);
@@ -274,6 +274,15 @@ void TfrmCadastroPadrao::retiraVerificacoes() {
     m_verificado = nullptr;
 }
 
+GrantPoints TfrmCadastroPadrao::pontosConcedidos(Authorization& auth) {
+    return auth.grantPoints(formularioDePermissao(this));
+}
+
+QString TfrmCadastroPadrao::formularioDePermissao(const QWidget* form) {
+    const QString dono = form->property("formularioPermissao").toString();
+    return dono.isEmpty() ? form->objectName() : dono;
+}
+
 bool TfrmCadastroPadrao::EstadoBotao(int group, const QString& formName, const QString& componentName) {
     return Authorization(m_principal.transacaoPrincipal(), group, m_principal.codusuario)
         .EstadoBotao(formName, componentName);
@@ -294,7 +303,7 @@ void TfrmCadastroPadrao::FormActivate() {
         m_catalogado = true;
     }
 
-    const GrantPoints grants = auth.grantPoints(objectName());
+    const GrantPoints grants = pontosConcedidos(auth);
     incluir = grants.incluir;
     alterar = grants.alterar;
     excluir = grants.excluir;

@@ -10,6 +10,8 @@
 #include "framework/gui/RecordFormHooks.h"
 #include "framework/gui/RecordFormHost.h"
 
+class Authorization;
+struct GrantPoints;
 class QFormLayout;
 class QMdiSubWindow;
 class QTabWidget;
@@ -74,6 +76,11 @@ public:
     // Another registry form or parameter dialog (or the invoice form) still showing besides `self`.
     static bool haOutroFormulario(const QWidget* self, bool formulariosSimples);
 
+    // The form whose grants open this one: its own name unless the property
+    // "formularioPermissao" names the form it belongs to (a satellite edited under its owner's
+    // grants).
+    static QString formularioDePermissao(const QWidget* form);
+
 protected:
     RecordFormHost& host() const { return m_principal; }
     // Saves a pending change through the toolbar's Salvar before the form hands over to another
@@ -88,6 +95,9 @@ protected:
 
     virtual void FormShow();
     virtual void FormActivate();
+    // The toolbar's grant points for the logged-in group; a satellite form may take them from
+    // the buttons of the form it belongs to.
+    virtual GrantPoints pontosConcedidos(Authorization& auth);
     // False when the close was refused.
     virtual bool FormClose();
 

@@ -1,11 +1,14 @@
 #include "framework/gui/TfrmParametroExcel.h"
 
 #include "dataset/DatasetModel.h"
+#include "dialogs/Dialogs.h"
 #include "framework/ProgramFolders.h"
 #include "framework/gui/BarraProgresso.h"
 
 #include <QAbstractProxyModel>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,7 +26,7 @@ TfrmParametroExcel::TfrmParametroExcel(Dataset& dataset, QList<SpreadsheetColumn
       pastaPrograma(ProgramFolders::outputFolder()), m_dataset(dataset), m_columns(std::move(columns)) {
     setObjectName(QStringLiteral("frmParametroExcel"));
     setWindowTitle(QStringLiteral("Exporta Dados para o Excel"));
-    abreArquivo = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    abrePasta = [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); };
 
     auto* label = new QLabel(QStringLiteral("Nome do Arquivo"), this);
     mskNomeArquivo = new QLineEdit(this);
@@ -91,6 +94,17 @@ void TfrmParametroExcel::btnGerarArquivoClick() {
             Gauge1->setVisible(visible);
         });
     iQtdeRegistros = exportacao.iQtdeRegistros;
-    if (!path.isEmpty() && abreArquivo)
-        abreArquivo(path);
+    if (path.isEmpty())
+        return;
+    // Where the file went, whether or not the desktop has a program for spreadsheets.
+    const QString pasta = QFileInfo(path).absolutePath();
+    const QString texto =
+        QStringLiteral("Arquivo gerado com %1 registro(s):\n%2\n\nDeseja abrir a pasta do arquivo?")
+            .arg(iQtdeRegistros)
+            .arg(QDir::toNativeSeparators(path));
+    const Dialogs::Answer resposta =
+        Dialogs::instance().show(Dialogs::defaultCaption(), texto, Dialogs::Icon::Information,
+                                 Dialogs::Button::Yes | Dialogs::Button::No, Dialogs::Answer::Yes);
+    if (resposta == Dialogs::Answer::Yes && abrePasta)
+        abrePasta(pasta);
 }

@@ -14,8 +14,8 @@ class QPushButton;
 class QTableView;
 
 // "Exporta Dados para o Excel": writes the rows of the active registry form, with the columns of its
-// grid, into `<program folder>/Excel/<name>.xlsx` and opens the file with the desktop's
-// application for it.
+// grid, into `<program folder>/Excel/<name>.xlsx`, says where the file went and offers to open its
+// folder.
 class TfrmParametroExcel : public QDialog {
     Q_OBJECT
 public:
@@ -35,8 +35,9 @@ public:
     qint64 iQtdeRegistros = 0;
     // The folder the "Excel" folder goes under: the program's own.
     QString pastaPrograma;
-    // Opens the file written; the desktop's default application by default.
-    std::function<void(const QString& path)> abreArquivo;
+    // Opens the folder of the file written, when the user asks to; the desktop's file manager by
+    // default.
+    std::function<void(const QString& pasta)> abrePasta;
 
     void btnGerarArquivoClick();
 

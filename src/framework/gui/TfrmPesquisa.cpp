@@ -1,6 +1,7 @@
 #include "framework/gui/TfrmPesquisa.h"
 
 #include "dataset/Dataset.h"
+#include "dialogs/Dialogs.h"
 #include "framework/ConversionError.h"
 #include "framework/SearchFilter.h"
 
@@ -98,7 +99,7 @@ TfrmPesquisa::TfrmPesquisa(Dataset& dataset, const QString& mywhere, std::functi
         auto* line = new QHBoxLayout(host);
         line->setContentsMargins(0, 0, 0, 0);
         line->addStretch();
-        host->setMinimumWidth(kWide + 10);
+        host->setMinimumWidth(kWide + 130);
         m_conteudo[static_cast<size_t>(row - 1)] = host;
 
         grid->addWidget(new QLabel(QString::fromUtf8(marcas[row - 1]), this), row, 0);
@@ -191,6 +192,15 @@ void TfrmPesquisa::VerificaTipoCampo(int row) {
     case SearchFilter::Editor::Text:
     case SearchFilter::Editor::Memo:
     case SearchFilter::Editor::PlainText: {
+        if (kind == SearchFilter::Editor::Text) {
+            // A clerk remembers a word of the name, not how it begins.
+            auto* modo = new QComboBox(host);
+            modo->setObjectName(nome("mo", row));
+            modo->addItem(QStringLiteral("contém"), static_cast<int>(SearchFilter::Match::Contains));
+            modo->addItem(QStringLiteral("começa com"), static_cast<int>(SearchFilter::Match::BeginsWith));
+            modo->setToolTip(QStringLiteral("Maiúsculas, minúsculas e acentos não fazem diferença"));
+            put(modo);
+        }
         auto* box = new QLineEdit(host);
         if (kind == SearchFilter::Editor::Text)
             box->setObjectName(nome("me", row));
@@ -271,7 +281,10 @@ QString TfrmPesquisa::MontaFiltro() const {
         algum = true;
         const QString F = SearchFilter::columnOf(*field);
         if (auto* me = findChild<QLineEdit*>(nome("me", row))) {
-            filtro.addText(F, me->text());
+            const auto* modo = findChild<QComboBox*>(nome("mo", row));
+            filtro.addWords(F, me->text(),
+                            modo ? static_cast<SearchFilter::Match>(modo->currentData().toInt())
+                                 : SearchFilter::Match::Contains);
         } else if (auto* memo = findChild<QLineEdit*>(nome("memo", row))) {
             filtro.addMemo(F, memo->text());
         } else if (auto* ce = findChild<QDoubleSpinBox*>(nome("ce", row))) {
@@ -292,13 +305,31 @@ void TfrmPesquisa::reabre(const QString& condition) {
         m_totalRegistros();
 }
 
-void TfrmPesquisa::bttAplicarClick() {
+bool TfrmPesquisa::algumCampo() const {
+    for (int row = 1; row <= 3; ++row)
+        if (SearchFilter::fieldByLabel(m_dataset, lista(row)->currentText()))
+            return true;
+    return false;
+}
+
+bool TfrmPesquisa::aplica() {
     reabre(MontaFiltro());
+    // Without a field the grid empties on purpose; a search that finds nothing says so.
+    if (algumCampo() && m_dataset.isActive() && m_dataset.isEmpty()) {
+        Dialogs::instance().information(QStringLiteral("Nenhum registro encontrado."));
+        return false;
+    }
+    return true;
+}
+
+void TfrmPesquisa::bttAplicarClick() {
+    aplica();
 }
 
 void TfrmPesquisa::bttPesquisarClick() {
-    bttAplicarClick();
-    accept();
+    // Nothing found: the dialog stays, with what was typed, to search again.
+    if (aplica())
+        accept();
 }
 
 void TfrmPesquisa::bttMostrarTodosClick() {

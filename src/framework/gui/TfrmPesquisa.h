@@ -47,6 +47,9 @@ private:
     void removeEditores(int row);
     void ordemTab();
     void reabre(const QString& condition);
+    bool algumCampo() const;
+    // Applies the filter; false (after saying so) when a search on some field found nothing.
+    bool aplica();
 
     Dataset& m_dataset;
     QString m_mywhere;

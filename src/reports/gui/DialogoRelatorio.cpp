@@ -7,6 +7,8 @@
 #include "reports/engine/gui/ReportPreview.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
+#include "framework/gui/CampoData.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,7 +86,7 @@ DBLookupComboBox* DialogoRelatorio::combo(const char* nome, DataSource* lista, c
 }
 
 QDateEdit* DialogoRelatorio::data(const char* nome, int dias) {
-    auto* d = new QDateEdit(QDate::currentDate().addDays(dias), pnlParametros);
+    auto* d = new CampoData(QDate::currentDate().addDays(dias), pnlParametros);
     d->setObjectName(QLatin1String(nome));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);

@@ -12,6 +12,7 @@
 #include "framework/gui/RecordFormHooks.h"
 #include "shell/MainWindowRules.h"
 #include "shell/gui/ComponentCatalog.h"
+#include "shell/gui/ContagemRegistros.h"
 #include "shell/gui/ErrorHook.h"
 #include "shell/gui/ScreenCapture.h"
 
@@ -175,6 +176,8 @@ TfrmClassePrincipal::TfrmClassePrincipal(TfrmSplash* splash, QWidget* parent)
 }
 
 TfrmClassePrincipal::~TfrmClassePrincipal() {
+    // Its thread ends before the window it reports to.
+    delete findChild<ContagemRegistros*>(QString(), Qt::FindDirectChildrenOnly);
     removeErrorHook();
     encerraFormularios();
 }
@@ -359,7 +362,28 @@ qint64 TfrmClassePrincipal::AdicionaID(const QString& tabela, const QString& col
 
 void TfrmClassePrincipal::TotalRegistros() {
     if (const std::optional<qint64> lido = RecordActions::TotalLido(datasetAtual())) {
+        if (auto* contador = findChild<ContagemRegistros*>(QString(), Qt::FindDirectChildrenOnly))
+            contador->cancela();
         sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(*lido));
+        return;
+    }
+    // Counting a long list reads the whole table: a worker with a connection of its own counts
+    // while the screen goes on, and the total shows when it comes.
+    const auto* query = dynamic_cast<const Dataset*>(datasetAtual());
+    const std::optional<QString> contagem =
+        query ? MainWindowRules::sqlTotalRegistros(query->sql()) : std::optional<QString>();
+    if (contagem && IBTrevant.isOpen()) {
+        auto* contador = findChild<ContagemRegistros*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!contador) {
+            contador = new ContagemRegistros(IBTrevant.params(), this);
+            connect(contador, &ContagemRegistros::contado, this, [this](qint64 total) {
+                sbPanel(0)->setText(MainWindowRules::textoTotalRegistros(total));
+            });
+        }
+        QList<std::pair<QString, QVariant>> parametros;
+        for (const QString& nome : query->paramNames())
+            parametros.append({nome, query->param(nome)});
+        contador->pede(*contagem, parametros);
         return;
     }
     // Counting a long list reads the whole table: the rows come to the screen first, the total

@@ -452,8 +452,10 @@ QWidget* TfrmMenuPrincipal::AbreFormulario(const QString& nome) {
     if (form->objectName().isEmpty())
         form->setObjectName(nome);
     // A refused form is never shown: no empty frame or shared record behind the refusal.
+    // A satellite form is granted through the form it belongs to.
+    const QString dono = form->property("formularioPermissao").toString();
     if ((form->inherits("TfrmCadastroPadrao") || form->inherits("TfrmParametroRelatorio")) &&
-        !VerificaPermissoes(form->objectName(), form->windowTitle())) {
+        !VerificaPermissoes(dono.isEmpty() ? form->objectName() : dono, form->windowTitle())) {
         delete form;
         if (!mdiArea->currentSubWindow() && mdiArea->subWindowList().isEmpty())
             gbpainelcontrole->show();

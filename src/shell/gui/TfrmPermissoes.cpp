@@ -1,5 +1,6 @@
 #include "TfrmPermissoes.h"
 
+#include "data/FormCatalogue.h"
 #include "dialogs/Dialogs.h"
 
 #include <QComboBox>
@@ -14,6 +15,19 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
+// "Incluir — Incluir um novo contato": the caption, and what the button does when the program
+// knows it and the caption does not already say it.
+QString textoComponente(const QString& form, const AuthorizationCatalogue::Component& c) {
+    QString texto = c.caption.trimmed();
+    texto.remove(u'&');
+    const QString dica = FormCatalogue::dicaDoComponente(form, c.name);
+    if (texto.isEmpty())
+        return dica.isEmpty() ? c.name : dica;
+    if (!dica.isEmpty() && dica.compare(texto, Qt::CaseInsensitive) != 0)
+        texto += QStringLiteral(" — ") + dica;
+    return texto;
+}
+
 } // namespace
 
 TfrmPermissoes::TfrmPermissoes(Transaction& transaction, QWidget* parent)
@@ -26,9 +40,12 @@ TfrmPermissoes::TfrmPermissoes(Transaction& transaction, QWidget* parent)
     m_cbGrupo->setObjectName(QStringLiteral("cbGrupo"));
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("tvPermissoes"));
-    m_tree->setHeaderLabels(
-        {QStringLiteral("Formulário / Componente"), QStringLiteral("Nome"), QStringLiteral("Classe")});
+    // What an administrator grants: the button as the user sees it, and where it is on its form.
+    m_tree->setHeaderLabels({QStringLiteral("Formulário / Componente"), QStringLiteral("Onde fica")});
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->setAlternatingRowColors(true);
     m_btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
     m_btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
     m_btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
@@ -54,23 +71,31 @@ TfrmPermissoes::TfrmPermissoes(Transaction& transaction, QWidget* parent)
     connect(m_btnSalvar, &QPushButton::clicked, this, &TfrmPermissoes::Salvar);
     connect(m_btnCancelar, &QPushButton::clicked, this, &TfrmPermissoes::Cancelar);
     Atualizar();
+    m_tree->resizeColumnToContents(1);
+    resize(sizeHint());
 }
 
 void TfrmPermissoes::Atualizar() {
     m_loading = true;
     m_tree->clear();
     for (const AuthorizationCatalogue::Form& f : m_catalogue.forms()) {
-        auto* form = new QTreeWidgetItem(m_tree, {f.caption.trimmed(), f.name});
+        QString titulo = f.caption.trimmed();
+        if (titulo.endsWith(u'-'))
+            titulo = titulo.chopped(1).trimmed();
+        auto* form = new QTreeWidgetItem(m_tree, {titulo.isEmpty() ? f.name : titulo});
+        form->setToolTip(0, f.name);
         form->setFlags(form->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         form->setCheckState(0, Qt::Unchecked);
         for (const AuthorizationCatalogue::Component& c : f.components) {
-            auto* item = new QTreeWidgetItem(form, {c.caption, c.name, c.className});
+            auto* item = new QTreeWidgetItem(
+                form, {textoComponente(f.name, c), FormCatalogue::ondeFica(f.name, c.name)});
+            item->setToolTip(0, c.name);
             item->setData(0, kIdRole, c.id);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
             if (!c.ativo) {
                 // Gone from its form: only a grant keeps it in the catalogue.
-                for (int col = 0; col < 3; ++col)
+                for (int col = 0; col < 2; ++col)
                     item->setForeground(col, palette().brush(QPalette::Disabled, QPalette::Text));
             }
         }

@@ -17,6 +17,8 @@ class Transaction;
 class TfrmPermissoes : public QWidget {
     Q_OBJECT
 public:
+    // Wide enough for each button's caption and place; the window opens at it.
+    QSize sizeHint() const override { return {800, 600}; }
     explicit TfrmPermissoes(Transaction& transaction, QWidget* parent = nullptr);
 
     QComboBox* cbGrupo() const { return m_cbGrupo; }

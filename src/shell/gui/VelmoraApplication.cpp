@@ -5,7 +5,10 @@
 #include "framework/SilentAbort.h"
 #include "framework/VelmoraError.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -24,6 +27,17 @@ void plainErrorBox(const QString& message) {
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Lets the desktop match the windows with the menu entry velmora.desktop (its name and icon).
     setDesktopFileName(QStringLiteral("velmora"));
+    instalaTraducoesQt(*this);
+}
+
+bool VelmoraApplication::instalaTraducoesQt(QCoreApplication& app) {
+    auto* traducao = new QTranslator(&app);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducao);
 }
 
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {

@@ -18,6 +18,10 @@ public:
 
     // Returns the hook installed before; an empty hook puts the plain error box back.
     static ErrorHook setErrorHook(ErrorHook hook);
+    // Qt's own texts (file and print dialogs, standard buttons) in Brazilian Portuguese, from the
+    // translations Qt installs (Debian: qt6-translations-l10n). False when they are not there: the
+    // program still runs, those texts in English.
+    static bool instalaTraducoesQt(QCoreApplication& app);
     // Shows an error the way an unhandled one is shown.
     static void reportError(const QString& message);
     // The message of the exception being handled; none for the silent abort (Abort, or anything
