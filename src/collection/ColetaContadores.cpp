@@ -2,6 +2,7 @@
 
 #include "collection/ConfiguracaoColeta.h"
 #include "data/AdicionaID.h"
+#include "data/ReservaChaves.h"
 #include "dataset/Abort.h"
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
@@ -43,26 +44,10 @@ private:
     QString m_recusa;
 };
 
-// Keys drawn once per run and numbered in memory; drawn again when another workstation took one.
-class Chaves {
-public:
-    explicit Chaves(Transaction& t) : m_t(t) {}
-    qint64 proxima(const QString& tabela, const QString& coluna) {
-        auto it = m_proximas.find(tabela);
-        if (it == m_proximas.end())
-            it = m_proximas.insert(tabela, AdicionaID(m_t, tabela, coluna));
-        return it.value()++;
-    }
-    void esquece() { m_proximas.clear(); }
-
-private:
-    Transaction& m_t;
-    QHash<QString, qint64> m_proximas;
-};
-
-QString chaveTabela(const QString& tabela) {
-    return QStringLiteral("ID_") + tabela.mid(4);
-}
+// Keys drawn in blocks from the tables' sequences, as the import draws them: a collection, an
+// import or a process on another workstation never draws the same; a key a form took meanwhile makes
+// the machine drop its blocks and try again with fresh ones.
+using Chaves = ChavesPorTabela;
 
 // A machine being asked: its register and its latest reading.
 struct Pendente {
@@ -162,7 +147,7 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
     Chaves chaves(t);
     LeituraRules::Contexto ctx;
     ctx.hoje = [hoje] { return hoje; };
-    ctx.novaChave = [&chaves](const QString& tabela) { return chaves.proxima(tabela, chaveTabela(tabela)); };
+    ctx.novaChave = [&chaves](const QString& tabela) { return chaves.proxima(tabela); };
     ctx.savepoint = true;
     LeituraRules regras(t, ctx);
     DialogosColeta dialogos;
@@ -300,7 +285,7 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
                               const QString& mensagem, const QVariant& leitura) {
         if (opcoes.simulacao)
             return;
-        tentativa.setParam(QStringLiteral("id"), chaves.proxima(QStringLiteral("MOV_COLETA"), QStringLiteral("ID_COLETA")));
+        tentativa.setParam(QStringLiteral("id"), chaves.proxima(QStringLiteral("MOV_COLETA")));
         tentativa.setParam(QStringLiteral("equip"), p.maquina.id);
         tentativa.setParam(QStringLiteral("quando"), opcoes.agora ? opcoes.agora() : QDateTime::currentDateTime());
         tentativa.setParam(QStringLiteral("resultado"), QString(QChar(static_cast<char>(resultado))));
@@ -363,7 +348,7 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
                 if (inicial)
                     l.QT_CONSIDERADA = 0;
                 l.TP_ORIGEM = QStringLiteral("C");
-                l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"), QStringLiteral("ID_EQUIP_LEITURA"));
+                l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 texto = inicial ? QStringLiteral("lido %1 (leitura inicial)").arg(a.contador.toLongLong())
                                 : QStringLiteral("lido %1 (anterior %2, +%3)")

@@ -58,3 +58,18 @@ qint64 ChavesReservadas::proxima() {
     }
     return m_proxima++;
 }
+
+qint64 ChavesPorTabela::proxima(const QString& tabela) {
+    auto it = m_tabelas.find(tabela);
+    if (it == m_tabelas.end())
+        it = m_tabelas
+                 .emplace(tabela, std::make_unique<ChavesReservadas>(m_t, tabela,
+                                                                    QStringLiteral("ID_") + tabela.mid(4), m_bloco))
+                 .first;
+    return it->second->proxima();
+}
+
+void ChavesPorTabela::esquece() {
+    for (auto& [tabela, chaves] : m_tabelas)
+        chaves->descarta();
+}

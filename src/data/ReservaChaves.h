@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <map>
+#include <memory>
+
 class Transaction;
 
 // Keys that writers on several workstations cannot both draw: a block of `quantidade` consecutive
@@ -29,4 +32,19 @@ private:
     QString m_tabela, m_coluna;
     qint64 m_bloco, m_previsto = 0;
     qint64 m_proxima = 0, m_fim = 0; // [m_proxima, m_fim)
+};
+
+// The keys of a run's tables (column ID_ + the name after the table's prefix), each table's drawn in
+// blocks from its sequence as above; what every process that writes beside other workstations uses.
+class ChavesPorTabela {
+public:
+    explicit ChavesPorTabela(Transaction& t, qint64 bloco = 100) : m_t(t), m_bloco(bloco) {}
+    qint64 proxima(const QString& tabela);
+    // After a key turned out to be taken: every table's next key from a fresh block.
+    void esquece();
+
+private:
+    Transaction& m_t;
+    qint64 m_bloco;
+    std::map<QString, std::unique_ptr<ChavesReservadas>> m_tabelas;
 };

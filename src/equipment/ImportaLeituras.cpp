@@ -52,27 +52,7 @@ private:
 // Keys drawn in blocks from the tables' generators: imports (and processes) on other workstations
 // at the same moment never draw the same ones. A key that a largest-plus-one writer (a form) took
 // meanwhile makes the line drop its blocks and try again with fresh ones.
-class Chaves {
-public:
-    explicit Chaves(Transaction& t) : m_t(t) {}
-    qint64 proxima(const QString& tabela) {
-        auto it = m_tabelas.find(tabela);
-        if (it == m_tabelas.end())
-            it = m_tabelas
-                     .emplace(tabela, std::make_unique<ChavesReservadas>(
-                                          m_t, tabela, QStringLiteral("ID_") + tabela.mid(4), 100))
-                     .first;
-        return it->second->proxima();
-    }
-    void esquece() {
-        for (auto& [tabela, chaves] : m_tabelas)
-            chaves->descarta();
-    }
-
-private:
-    Transaction& m_t;
-    std::map<QString, std::unique_ptr<ChavesReservadas>> m_tabelas;
-};
+using Chaves = ChavesPorTabela;
 
 struct Colunas {
     int equipamento = -1, data = -1, digital = -1, analogico = -1, considerada = -1;

@@ -1,6 +1,7 @@
 #include "equipment/RevisaoLeituras.h"
 
 #include "data/AdicionaID.h"
+#include "data/ReservaChaves.h"
 #include "dataset/Abort.h"
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
@@ -94,16 +95,11 @@ ResultadoEstimativa Estima(Connection& connection, const ParametrosEstimativa& p
             lista.append({maquinas.asInt64(0), maquinas.asString(1)});
         maquinas.close();
 
-        // Keys drawn once per run, numbered in memory.
-        QHash<QString, qint64> proximas;
+        // Keys drawn in blocks from the tables' sequences, as the import and the collection draw them.
+        ChavesPorTabela chaves(t);
         LeituraRules::Contexto ctx;
         ctx.hoje = p.hoje;
-        ctx.novaChave = [&](const QString& tabela) {
-            auto it = proximas.find(tabela);
-            if (it == proximas.end())
-                it = proximas.insert(tabela, AdicionaID(t, tabela, QStringLiteral("ID_") + tabela.mid(4)));
-            return it.value()++;
-        };
+        ctx.novaChave = [&chaves](const QString& tabela) { return chaves.proxima(tabela); };
         LeituraRules regras(t, ctx);
         DialogosEstimativa dialogos;
         const Dialogs::Scope escopo(dialogos);
