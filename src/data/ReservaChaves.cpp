@@ -63,8 +63,8 @@ qint64 ChavesPorTabela::proxima(const QString& tabela) {
     auto it = m_tabelas.find(tabela);
     if (it == m_tabelas.end())
         it = m_tabelas
-                 .emplace(tabela, std::make_unique<ChavesReservadas>(m_t, tabela,
-                                                                    QStringLiteral("ID_") + tabela.mid(4), m_bloco))
+                 .emplace(tabela, std::make_unique<ChavesReservadas>(
+                                      m_t, tabela, QStringLiteral("ID_") + tabela.mid(4), m_bloco))
                  .first;
     return it->second->proxima();
 }

@@ -192,17 +192,18 @@ TdmTrevant::TdmTrevant(Transaction& t)
           // The machine's last collection attempt, its result and its last stored one; the inner
           // statements are in upper case so that the toolbar's search for "from", "where" and
           // "order by" finds the outer ones.
-          t, QStringLiteral("select e.*, ctt.ds_tp_contrato, fix.nm_mod_contrato, "
-                            "(SELECT FIRST 1 c.DT_HORA_COLETA FROM MOV_COLETA c WHERE c.ID_EQUIP = e.ID_EQUIP "
-                            "ORDER BY c.ID_EQUIP DESC, c.DT_HORA_COLETA DESC) AS DT_ULTIMA_COLETA, "
-                            "(SELECT FIRST 1 c.TP_RESULTADO FROM MOV_COLETA c WHERE c.ID_EQUIP = e.ID_EQUIP "
-                            "ORDER BY c.ID_EQUIP DESC, c.DT_HORA_COLETA DESC) AS TP_ULTIMA_COLETA, "
-                            "(SELECT FIRST 1 c.DT_HORA_COLETA FROM MOV_COLETA c WHERE c.ID_EQUIP = e.ID_EQUIP "
-                            "AND c.TP_RESULTADO = 'L' ORDER BY c.ID_EQUIP DESC, c.DT_HORA_COLETA DESC) AS "
-                            "DT_ULTIMA_LIDA from cad_equip e left "
-                            "join tab_tp_contrato ctt on ctt.id_tp_contrato = e.id_tp_contrato left join "
-                            "FIX_MOD_CONTRATO fix on fix.id_mod_contrato= e.id_mod_contrato order by "
-                            "cd_equip")),
+          t,
+          QStringLiteral("select e.*, ctt.ds_tp_contrato, fix.nm_mod_contrato, "
+                         "(SELECT FIRST 1 c.DT_HORA_COLETA FROM MOV_COLETA c WHERE c.ID_EQUIP = e.ID_EQUIP "
+                         "ORDER BY c.ID_EQUIP DESC, c.DT_HORA_COLETA DESC) AS DT_ULTIMA_COLETA, "
+                         "(SELECT FIRST 1 c.TP_RESULTADO FROM MOV_COLETA c WHERE c.ID_EQUIP = e.ID_EQUIP "
+                         "ORDER BY c.ID_EQUIP DESC, c.DT_HORA_COLETA DESC) AS TP_ULTIMA_COLETA, "
+                         "(SELECT FIRST 1 c.DT_HORA_COLETA FROM MOV_COLETA c WHERE c.ID_EQUIP = e.ID_EQUIP "
+                         "AND c.TP_RESULTADO = 'L' ORDER BY c.ID_EQUIP DESC, c.DT_HORA_COLETA DESC) AS "
+                         "DT_ULTIMA_LIDA from cad_equip e left "
+                         "join tab_tp_contrato ctt on ctt.id_tp_contrato = e.id_tp_contrato left join "
+                         "FIX_MOD_CONTRATO fix on fix.id_mod_contrato= e.id_mod_contrato order by "
+                         "cd_equip")),
       IBQ_Mov_Equip_Leitura(t,
                             QStringLiteral("select * from mov_equip_leitura order by id_equip, dt_leitura")),
       IBQ_Mov_Requisicao(t, sqlRequisicoes),
@@ -362,12 +363,11 @@ TdmTrevant::TdmTrevant(Transaction& t)
     todasAsColunas(IBU_EquipamentoProp, QStringLiteral("CAD_PESSOA_EQUIP_PROP"),
                    colunas("ID_PESSOA_EQUIP_PROP ID_PESSOA NM_MARCA DS_MODELO"));
     editavel(IBQ_Cad_Equip, IBU_Cad_Equip, "IBQ_Cad_Equip", false);
-    todasAsColunas(
-        IBU_Cad_Equip, QStringLiteral("CAD_EQUIP"),
-        colunas("ID_EQUIP CD_EQUIP NM_MARCA NM_MODELO NO_SERIE ID_CLIENTE ID_END_PESSOA "
-                "ID_SETOR_PESSOA ID_SERVICO_CLI ID_MOD_CONTRATO ID_TP_CONTRATO ID_NOSSA_EMPRESA "
-                "QT_PRODUCAO_MES VL_DENTRO_CM VL_ACIMA_CM VL_FIXO_MES DT_ATIVACAO DT_DESATIVACAO "
-                "DS_ENDERECO_REDE NM_PERFIL_COLETA"));
+    todasAsColunas(IBU_Cad_Equip, QStringLiteral("CAD_EQUIP"),
+                   colunas("ID_EQUIP CD_EQUIP NM_MARCA NM_MODELO NO_SERIE ID_CLIENTE ID_END_PESSOA "
+                           "ID_SETOR_PESSOA ID_SERVICO_CLI ID_MOD_CONTRATO ID_TP_CONTRATO ID_NOSSA_EMPRESA "
+                           "QT_PRODUCAO_MES VL_DENTRO_CM VL_ACIMA_CM VL_FIXO_MES DT_ATIVACAO DT_DESATIVACAO "
+                           "DS_ENDERECO_REDE NM_PERFIL_COLETA"));
 
     editavel(IBQ_Mov_Equip_Leitura, IBU_Mov_Equip_Leitura, "IBQ_Mov_Equip_Leitura");
     todasAsColunas(

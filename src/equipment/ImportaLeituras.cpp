@@ -178,7 +178,8 @@ void confereCalculo(const Leitura& l, bool geraRequisicao, const Limites& limite
 }
 
 // The line's swap counters, when the file has the columns; the rules check them.
-template <typename Campo> void trocaDaLinha(const Colunas& c, const Campo& campo, Leitura& l, const Limites& limites) {
+template <typename Campo>
+void trocaDaLinha(const Colunas& c, const Campo& campo, Leitura& l, const Limites& limites) {
     l.NO_CONTA_FINAL_ANTERIOR = numero(campo(c.finalAnterior), "contador_final_anterior", limites.digital);
     l.NO_CONTA_INICIAL_NOVO = numero(campo(c.inicialNovo), "contador_inicial_novo", limites.digital);
 }

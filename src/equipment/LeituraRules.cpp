@@ -178,10 +178,11 @@ struct LeituraRules::Impl {
     // "+ 0" keeps the optimizer off the date index, whose range is
     // every reading of every machine before the date: the machine's own readings are few.
     QVariantList anterior(const Leitura& l) {
-        Statement& s = st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
-                              "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
-                              "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura + 0 < :dt_leitura "
-                              "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
+        Statement& s =
+            st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
+                   "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
+                   "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura + 0 < :dt_leitura "
+                   "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
         s.setParam(QStringLiteral("id_equip"), l.ID_EQUIP.isNull() ? QVariant(0) : l.ID_EQUIP);
         s.setParam(QStringLiteral("id_equip_leitura"),
                    l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);

@@ -81,7 +81,8 @@ ResultadoEstimativa Estima(Connection& connection, const ParametrosEstimativa& p
             t, QStringLiteral(
                    "select e.id_equip, e.cd_equip from cad_equip e where e.id_mod_contrato in (2, 3) "
                    "and e.id_cliente is not null%1 and (e.dt_ativacao is null or e.dt_ativacao <= :data) and "
-                           "(e.dt_desativacao is null or e.dt_desativacao > :data) and not exists (select 1 from mov_equip_leitura mel "
+                   "(e.dt_desativacao is null or e.dt_desativacao > :data) and not exists (select 1 from "
+                   "mov_equip_leitura mel "
                    "where mel.id_equip = e.id_equip and mel.dt_leitura > :inicio) "
                    "order by e.cd_equip")
                    .arg(p.idPessoa ? QStringLiteral(" and e.id_cliente = :pessoa") : QString()));

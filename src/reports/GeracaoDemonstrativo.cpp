@@ -191,9 +191,9 @@ LoteDemonstrativos produzDemonstrativos(Connection& connection, PedidoDemonstrat
 
 QString LoteDemonstrativos::resumo() const {
     return QStringLiteral("%1 demonstrativo(s) gravado(s), %2 recusado(s), %3 nota(s) fiscal(is) gerada(s).")
-        .arg(gravados.size())
-        .arg(recusas.size())
-        .arg(notas) +
+               .arg(gravados.size())
+               .arg(recusas.size())
+               .arg(notas) +
            (notasExistentes.isEmpty()
                 ? QString()
                 : QStringLiteral("\n%1 nota(s) fiscal(is) já existia(m) para a competência e não foi(ram) "
@@ -374,8 +374,9 @@ ResultadoDemonstrativo GeradorDemonstrativos::produz(Dialogs& dialogs, const Ped
         notas = std::make_unique<Transaction>(connection);
         notas->start();
         for (const CompetenciaDemonstrativo& c : d.competencias) {
-            const NotaDaCompetencia n = GeraNotaDaCompetencia(
-                *notas, p.idEmpresa, p.idCliente, p.idServicoCli, {c.mes, c.ano}, c.texto, valorNotaFiscal(c));
+            const NotaDaCompetencia n =
+                GeraNotaDaCompetencia(*notas, p.idEmpresa, p.idCliente, p.idServicoCli, {c.mes, c.ano},
+                                      c.texto, valorNotaFiscal(c));
             if (n.existente)
                 r.notasExistentes << c.texto;
             else

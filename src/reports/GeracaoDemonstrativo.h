@@ -97,10 +97,10 @@ struct LoteDemonstrativos {
         QString codigo;
         ResultadoDemonstrativo resultado;
     };
-    QList<Item> gravados;     // statements written, in run order
-    QStringList recusas;      // "C0001: why"
-    QStringList divergencias; // "C0001: Competência ..."
-    int notas = 0;            // invoices created
+    QList<Item> gravados;        // statements written, in run order
+    QStringList recusas;         // "C0001: why"
+    QStringList divergencias;    // "C0001: Competência ..."
+    int notas = 0;               // invoices created
     QStringList notasExistentes; // "C0001: 2019/3": invoices found from an earlier run and reused
 
     // "3 demonstrativo(s) gravado(s), 1 recusado(s), 3 nota(s) fiscal(is) gerada(s)."

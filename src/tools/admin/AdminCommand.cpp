@@ -32,10 +32,17 @@ bool isOptional(const QString& argument) {
 // A command whose first argument is DB opens an existing database: it takes it as a file, a
 // connection string or --settings FILE, all through localDatabaseParams.
 const QString kDatabaseArgument = QStringLiteral("DB");
-const QString kSettingsOption = QStringLiteral("settings");
-
 bool takesDatabase(const AdminCommand& command) {
     return command.arguments.value(0) == kDatabaseArgument;
+}
+
+// The option naming the server settings file: --settings, or --server-settings for a command whose own
+// --settings is another file (the collection's SNMP access).
+QString settingsOption(const AdminCommand& command) {
+    for (const AdminOption& o : command.options)
+        if (o.name == QLatin1String("settings"))
+            return QStringLiteral("server-settings");
+    return QStringLiteral("settings");
 }
 
 const QString kDatabaseHelp = QStringLiteral(
@@ -128,7 +135,7 @@ QString optionUsage(const AdminOption& o) {
 QList<QPair<QString, QString>> optionRows(const AdminCommand& command) {
     QList<QPair<QString, QString>> rows;
     if (takesDatabase(command))
-        rows.append({QStringLiteral("--settings FILE"),
+        rows.append({QStringLiteral("--%1 FILE").arg(settingsOption(command)),
                      QStringLiteral("Opens the database the settings file leads to, in place of DB.")});
     for (const AdminOption& o : command.options) {
         if (o.hidden)
@@ -166,7 +173,7 @@ int runCommand(const AdminCommand& command, const QStringList& arguments, QTextS
     for (const AdminOption& o : command.options)
         parser.addOption(QCommandLineOption(o.name, o.help, o.valueName));
     if (takesDatabase(command))
-        parser.addOption(QCommandLineOption(kSettingsOption, QString(), QStringLiteral("FILE")));
+        parser.addOption(QCommandLineOption(settingsOption(command), QString(), QStringLiteral("FILE")));
     // arguments[0] is the program; the command name is left out.
     if (!parser.parse(QStringList{arguments[0]} + arguments.mid(2)))
         return usageError(err, parser.errorText(), &command);
@@ -176,12 +183,14 @@ int runCommand(const AdminCommand& command, const QStringList& arguments, QTextS
         return ExitOk;
     }
     QStringList positional = parser.positionalArguments();
-    if (takesDatabase(command) && parser.isSet(kSettingsOption)) {
-        const QStringList files = parser.values(kSettingsOption);
+    if (takesDatabase(command) && parser.isSet(settingsOption(command))) {
+        const QString option = settingsOption(command);
+        const QStringList files = parser.values(option);
         if (files.size() > 1 || files.constFirst().trimmed().isEmpty())
-            return usageError(err, QStringLiteral("--settings takes one settings file."), &command);
+            return usageError(err, QStringLiteral("--%1 takes one settings file.").arg(option), &command);
         if (positional.size() >= command.arguments.size())
-            return usageError(err, QStringLiteral("Give either DB or --settings FILE, not both."), &command);
+            return usageError(err, QStringLiteral("Give either DB or --%1 FILE, not both.").arg(option),
+                              &command);
         // The settings file stands where DB would: every command opens it through the same helper.
         positional.prepend(files.constFirst());
     }
@@ -249,7 +258,8 @@ QString roffSynopsis(const AdminCommand& command) {
     QString s = QStringLiteral("\\fB") + roff(kProgram + u' ' + command.name) + QStringLiteral("\\fR");
     for (const QString& a : command.arguments)
         s += a == kDatabaseArgument && takesDatabase(command)
-                 ? QStringLiteral(" {\\fIDB\\fR | \\fB\\-\\-settings\\fR \\fIFILE\\fR}")
+                 ? QStringLiteral(" {\\fIDB\\fR | \\fB\\-\\-%1\\fR \\fIFILE\\fR}")
+                       .arg(roff(settingsOption(command)))
                  : QStringLiteral(" \\fI") + roff(a) + QStringLiteral("\\fR");
     const auto usage = [](const AdminOption& o) {
         QString opt = QStringLiteral("\\fB") + roff(QStringLiteral("--") + o.name) + QStringLiteral("\\fR");
@@ -322,9 +332,9 @@ namespace AdminCommandLine {
 QString synopsis(const AdminCommand& command) {
     QString s = kProgram + u' ' + command.name;
     for (const QString& a : command.arguments)
-        s +=
-            u' ' +
-            (a == kDatabaseArgument && takesDatabase(command) ? QStringLiteral("{DB | --settings FILE}") : a);
+        s += u' ' + (a == kDatabaseArgument && takesDatabase(command)
+                         ? QStringLiteral("{DB | --%1 FILE}").arg(settingsOption(command))
+                         : a);
     QStringList choices;
     for (const AdminOption& o : command.options) {
         if (o.hidden)
