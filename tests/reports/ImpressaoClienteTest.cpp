@@ -54,6 +54,9 @@ TEST(ImpressaoEndereco, PostalCodeAndAddressBlockLines) {
     EXPECT_EQ(e.linhaBairro(), QStringLiteral("Sala 4 - Centro"));
     EXPECT_EQ(e.linhaCidadeEnvelope(), QStringLiteral("Campinas - SP"));
     EXPECT_EQ(e.linhaCidadeEtiqueta(), QStringLiteral("13010-000 - Campinas - SP"));
+    // Saved without its hyphen, the postal code still prints with it.
+    e.cep = QStringLiteral("13010000");
+    EXPECT_EQ(e.linhaCidadeEtiqueta(), QStringLiteral("13010-000 - Campinas - SP"));
     e.numero.clear();
     e.complemento = QStringLiteral("  ");
     EXPECT_EQ(e.linhaLogradouro(), u8("Rua das Flores"));
