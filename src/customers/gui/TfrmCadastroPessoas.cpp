@@ -1277,4 +1277,5 @@ void TfrmCadastroPessoas::Btn_ImprimirEtiquetaClick() {
     dialogo->show();
     dialogo->preenche(enderecoAtual(QStringLiteral("NM_PESSOA")));
     dialogo->modoEtiqueta();
+    dialogo->permiteFiltro(principal().IBTransaction);
 }
