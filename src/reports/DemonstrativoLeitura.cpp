@@ -166,11 +166,13 @@ struct LeitorDemonstrativo::Consultas {
     // that has most of the customer's machines of that service, then most of its machines at all (the
     // lower key on a tie).
     Statement empresaDoFaturamento{
-        m_tr, QStringLiteral("select equip.id_nossa_empresa, "
+        // "+ 0": grouped by a sort of the customer's few machines, not by walking the firm key's
+        // index over every machine of the register.
+        m_tr, QStringLiteral("select equip.id_nossa_empresa + 0, "
                              "sum(case when equip.id_servico_cli = :s then 1 else 0 end), count(*) "
                              "from cad_equip equip where equip.id_cliente = :c "
                              "and equip.id_nossa_empresa is not null "
-                             "group by equip.id_nossa_empresa order by 2 desc, 3 desc, 1")};
+                             "group by 1 order by 2 desc, 3 desc, 1")};
 };
 
 LeitorDemonstrativo::LeitorDemonstrativo(Transaction& tr) : m_consultas(std::make_unique<Consultas>(tr)) {}

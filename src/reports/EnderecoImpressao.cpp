@@ -17,7 +17,8 @@ QString EnderecoImpressao::linhaCidadeEnvelope() const {
 }
 
 QString EnderecoImpressao::linhaCidadeEtiqueta() const {
-    return cep + QStringLiteral(" - ") + cidade + QStringLiteral(" - ") + estado;
+    // A postal code saved without its hyphen prints with it.
+    return FormataCEP(cep.trimmed()) + QStringLiteral(" - ") + cidade + QStringLiteral(" - ") + estado;
 }
 
 QString FormataCEP(const QString& cep) {

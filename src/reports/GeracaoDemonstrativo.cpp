@@ -179,6 +179,8 @@ LoteDemonstrativos produzDemonstrativos(Connection& connection, PedidoDemonstrat
             lote.divergencias << c.codigo + QStringLiteral(": ") + d;
         if (todos && r.semLeituras)
             continue;
+        // Written to file already: thousands of customers' pages are not kept in memory.
+        r.paginas.reset();
         if (r.ok)
             lote.gravados.append({c.codigo, r});
         else

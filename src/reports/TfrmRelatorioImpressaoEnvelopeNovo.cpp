@@ -47,5 +47,5 @@ void blocoEnderecoEnvelope(report::Band& b, const EnderecoImpressao& e, double e
     linha(2, e.linhaLogradouro(), "lblLogradouro");
     linha(3, e.linhaBairro(), "lblBairro");
     linha(4, e.linhaCidadeEnvelope(), "lblCidade");
-    linha(5, e.cep, "lblCEP");
+    linha(5, FormataCEP(e.cep.trimmed()), "lblCEP");
 }

@@ -190,6 +190,31 @@ TEST_F(ImpressaoClienteGuiTest, LabelDialogIsNotModalAndPrintsTheChosenSlot) {
     esperaPosicao(modelo, razao, 113.8, 2.6);
     EXPECT_NEAR(modelo.layout.fullRect(QPageLayout::Millimeter).height(), 279.4, 0.05);
 
+    // Every customer of a city in one print, from the same slot on.
+    ASSERT_TRUE(d->gbFiltro && d->gbFiltro->isVisible());
+    // A city where customers receive their mail.
+    const auto daCidade = [&](qint64 cidade) {
+        return valor(
+                   QStringLiteral("select count(*) from cad_pessoa pe where pe.ct_cliente = 'S' and exists "
+                                  "(select 1 from cad_end_pessoa e where e.id_pessoa = pe.id_pessoa and "
+                                  "e.id_end_pessoa = (select first 1 e2.id_end_pessoa from cad_end_pessoa e2 "
+                                  "where e2.id_pessoa = pe.id_pessoa order by case when e2.st_corresp = 'S' "
+                                  "then 0 else 1 end, e2.id_end_pessoa) and e.id_cidade = %1)")
+                       .arg(cidade))
+            .toLongLong();
+    };
+    qint64 clientes = 0;
+    for (int i = 1; i < d->lkCidade->count() && clientes == 0; ++i) {
+        d->lkCidade->setCurrentIndex(i);
+        clientes = daCidade(d->lkCidade->currentData().toLongLong());
+    }
+    ASSERT_GT(clientes, 0);
+    report::PageModel todas;
+    capturaPreview(&todas, dir.filePath(QStringLiteral("etiquetas.pdf")));
+    d->btnImprimirTodos->click();
+    EXPECT_EQ(todas.pageCount(), int((10 + clientes - 1) / 20 + 1));
+    EXPECT_EQ(todas.allTexts().count(QStringLiteral("A/C:")), 0); // addressed to the company
+
     d->btnFechar->click();
     EXPECT_TRUE(esperaAte([&] { return w->bttSalvar->isVisible() && form->isEnabled(); }));
 }

@@ -54,6 +54,9 @@ TEST(ImpressaoEndereco, PostalCodeAndAddressBlockLines) {
     EXPECT_EQ(e.linhaBairro(), QStringLiteral("Sala 4 - Centro"));
     EXPECT_EQ(e.linhaCidadeEnvelope(), QStringLiteral("Campinas - SP"));
     EXPECT_EQ(e.linhaCidadeEtiqueta(), QStringLiteral("13010-000 - Campinas - SP"));
+    // Saved without its hyphen, the postal code still prints with it.
+    e.cep = QStringLiteral("13010000");
+    EXPECT_EQ(e.linhaCidadeEtiqueta(), QStringLiteral("13010-000 - Campinas - SP"));
     e.numero.clear();
     e.complemento = QStringLiteral("  ");
     EXPECT_EQ(e.linhaLogradouro(), u8("Rua das Flores"));
@@ -219,6 +222,42 @@ protected:
                     .arg(i));
     }
 };
+
+// Labels for every customer of a filter in one print: each with its correspondence address (or its
+// first), from the slot chosen on, 20 to a sheet.
+TEST_F(ImpressaoClienteBanco, LabelsForEveryCustomerOfAFilter) {
+    sql(tr, QStringLiteral("update CAD_END_PESSOA set ST_CORRESP = 'S' where ID_END_PESSOA = 2"));
+    sql(tr, QStringLiteral(
+                "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (2, 'Jundiaí', 'SP')"));
+    sql(tr, QStringLiteral("insert into TAB_ST_CLIENTE (ID_ST_CLIENTE, DS_ST_CLIENTE) values (1, 'Ativo')"));
+    sql(tr, QStringLiteral("update CAD_PESSOA set ID_ST_CLIENTE = 1 where ID_PESSOA = 7"));
+    for (int i = 1; i <= 24; ++i) {
+        sql(tr, QStringLiteral(
+                    "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, CT_CLIENTE, "
+                    "NO_DIA_FECHA) values (%1, 'Z%2', 'Z%2', 'Cliente %2', 'S', 30)")
+                    .arg(100 + i)
+                    .arg(i, 2, 10, QChar(u'0')));
+        sql(tr, QStringLiteral("insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, "
+                               "NM_LOGRADOURO, CD_SEDE) values (%1, %1, 2, '13200000', 'Av. %1', '01')")
+                    .arg(100 + i));
+    }
+    const QList<EnderecoImpressao> ativos = enderecosEtiquetas(tr, {1, {}, {}});
+    ASSERT_EQ(ativos.size(), 1);
+    EXPECT_EQ(ativos[0].nome, u8("Gráfica Aurora Ltda"));
+    EXPECT_EQ(ativos[0].logradouro, QStringLiteral("Rua 2")); // the correspondence address
+    EXPECT_EQ(enderecosEtiquetas(tr, {{}, {}, 2}).size(), 24);
+    EXPECT_TRUE(enderecosEtiquetas(tr, {{}, 999, {}}).isEmpty());
+
+    // 25 labels from slot 10: 10 on the first sheet (second column), 15 on the next.
+    const QList<EnderecoImpressao> todos = enderecosEtiquetas(tr, {});
+    ASSERT_EQ(todos.size(), 25);
+    const PageModel m = TfrmImpressaoEtiquetaPessoa(todos, 10).prepara();
+    ASSERT_EQ(m.pageCount(), 2);
+    EXPECT_EQ(m.texts(0).count(u8("13200-000 - Jundiaí - SP")), 9);
+    EXPECT_TRUE(m.texts(0).contains(u8("13010-002 - Campinas - SP")));
+    EXPECT_EQ(m.texts(1).count(u8("13200-000 - Jundiaí - SP")), 15);
+    EXPECT_TRUE(m.texts(1).contains(QStringLiteral("Cliente 24")));
+}
 
 TEST_F(ImpressaoClienteBanco, CustomerSheetDocumentsContactsAndAddresses) {
     EXPECT_EQ(TfrmRelCadastroPessoas::documento(QStringLiteral("11222333000181")).numero,

@@ -1349,4 +1349,5 @@ void TfrmCadastroPessoas::Btn_ImprimirEtiquetaClick() {
     dialogo->show();
     dialogo->preenche(enderecoAtual(QStringLiteral("NM_PESSOA")));
     dialogo->modoEtiqueta();
+    dialogo->permiteFiltro(principal().IBTransaction);
 }

@@ -1,14 +1,20 @@
 #include "reports/gui/TfrmImpressaoEnvelope.h"
 
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "dialogs/Dialogs.h"
 #include "reports/TfrmImpressaoEtiquetaPessoa.h"
 #include "reports/engine/gui/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -78,6 +84,68 @@ void TfrmImpressaoEnvelope::modoEtiqueta() {
 void TfrmImpressaoEnvelope::btnImprimirClick() {
     EditCEPExit();
     report::ReportPreview::exec(TfrmImpressaoEtiquetaPessoa(endereco(), SpinEdit1->value()).prepara(), {},
+                                this);
+}
+
+namespace {
+
+// A "<todos>" combo over a list query's (key, text) rows.
+QComboBox* lista(QWidget* pai, const char* nome, Transaction& tr, const QString& sql) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->addItem(QStringLiteral("<todos>"));
+    Statement st(tr, sql);
+    st.execute();
+    while (st.fetch())
+        c->addItem(st.asString(1).trimmed(), st.asInt64(0));
+    return c;
+}
+
+std::optional<qint64> escolha(const QComboBox* c) {
+    const QVariant v = c->currentData();
+    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+}
+
+} // namespace
+
+void TfrmImpressaoEnvelope::permiteFiltro(Transaction& tr) {
+    if (gbFiltro)
+        return;
+    m_tr = &tr;
+    gbFiltro = new QGroupBox(u8("Etiquetas de todos os clientes do filtro"), this);
+    gbFiltro->setObjectName(QStringLiteral("gbFiltro"));
+    auto* f = new QFormLayout(gbFiltro);
+    lkSituacao = lista(gbFiltro, "lkSituacao", tr,
+                       QStringLiteral("select id_st_cliente, ds_st_cliente from tab_st_cliente order by 2"));
+    lkRepresentante = lista(
+        gbFiltro, "lkRepresentante", tr,
+        QStringLiteral("select id_pessoa, nm_pesquisa from cad_pessoa where ct_represent = 'S' order by 2"));
+    lkCidade =
+        lista(gbFiltro, "lkCidade", tr,
+              QStringLiteral("select c.id_cidade, c.nm_cidade || ' - ' || c.sg_estado from tab_cidade c "
+                             "where exists (select 1 from cad_end_pessoa e where e.id_cidade = c.id_cidade) "
+                             "order by 2"));
+    f->addRow(u8("Situação"), lkSituacao);
+    f->addRow(QStringLiteral("Representante"), lkRepresentante);
+    f->addRow(QStringLiteral("Cidade"), lkCidade);
+    btnImprimirTodos = new QPushButton(QStringLiteral("Imprimir &Todos"), gbFiltro);
+    btnImprimirTodos->setObjectName(QStringLiteral("btnImprimirTodos"));
+    f->addRow(QString(), btnImprimirTodos);
+    corpo->addWidget(gbFiltro);
+    connect(btnImprimirTodos, &QPushButton::clicked, this, &TfrmImpressaoEnvelope::btnImprimirTodosClick);
+    adjustSize();
+}
+
+void TfrmImpressaoEnvelope::btnImprimirTodosClick() {
+    if (!m_tr)
+        return;
+    const QList<EnderecoImpressao> enderecos =
+        enderecosEtiquetas(*m_tr, {escolha(lkSituacao), escolha(lkRepresentante), escolha(lkCidade)});
+    if (enderecos.isEmpty()) {
+        Dialogs::instance().warning(QStringLiteral("Nenhum registro encontrado !"));
+        return;
+    }
+    report::ReportPreview::exec(TfrmImpressaoEtiquetaPessoa(enderecos, SpinEdit1->value()).prepara(), {},
                                 this);
 }
 

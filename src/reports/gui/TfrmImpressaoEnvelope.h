@@ -5,9 +5,12 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
+class Transaction;
 
 // The older envelope dialog, which the customer form opens (not modally) as the label dialog
 // "Impressão de Etiqueta": the address lines, how many labels of the sheet to skip ("Saltar"),
@@ -32,6 +35,16 @@ public:
 
     void btnImprimirClick() override;
 
+    // Label mode: labels for every customer of a situation, representative and city in one print,
+    // read through `tr` (the main window's).
+    void permiteFiltro(Transaction& tr);
+    QGroupBox* gbFiltro = nullptr;
+    QComboBox* lkSituacao = nullptr;
+    QComboBox* lkRepresentante = nullptr;
+    QComboBox* lkCidade = nullptr;
+    QPushButton* btnImprimirTodos = nullptr;
+    void btnImprimirTodosClick();
+
     // Runs once when the dialog closes, however it is closed (the customer form gives its toolbar
     // buttons back and enables itself).
     std::function<void()> aoFechar;
@@ -42,5 +55,6 @@ protected:
 
 private:
     void fechou();
+    Transaction* m_tr = nullptr;
     bool m_fechou = false;
 };
