@@ -4,12 +4,11 @@
 #include "db/Statement.h"
 #include "dialogs/Dialogs.h"
 #include "framework/gui/BarraProgresso.h"
+#include "framework/gui/CampoData.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
 
-#include "framework/gui/CampoData.h"
 #include <QApplication>
 #include <QComboBox>
-
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>

@@ -3,11 +3,10 @@
 #include "app/gui/TfrmSplash.h"
 #include "dialogs/Dialogs.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
+#include "framework/gui/CampoData.h"
 #include "reports/RelatorioServicos.h"
 #include "reports/engine/gui/ReportPreview.h"
 #include "shell/gui/TfrmMenuPrincipal.h"
-
-#include "framework/gui/CampoData.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
