@@ -7,6 +7,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -110,39 +112,50 @@ std::optional<Holder> exclusiveHolder(const QString& file) {
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return std::nullopt;
-    // The engine's lock on the file is a flock(); the kernel lists every one with its owner.
+    // The engine's lock on the file is a flock(); the kernel lists every one with its owner. It names
+    // the file system's device, which stat() may not (btrfs subvolumes, overlays): the inode alone
+    // is taken when no line names both.
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
-    const QString device = QStringLiteral("%1:%2:%3")
+    const QString device = QStringLiteral("%1:%2:")
                                .arg(major(st.st_dev), 2, 16, QChar(u'0'))
-                               .arg(minor(st.st_dev), 2, 16, QChar(u'0'))
-                               .arg(qulonglong(st.st_ino));
+                               .arg(minor(st.st_dev), 2, 16, QChar(u'0'));
+    const QString inode = QStringLiteral(":%1").arg(qulonglong(st.st_ino));
+    std::optional<Holder> exact, sameInode;
     for (const QByteArray& raw : locks.readAll().split('\n')) {
         const QStringList f = QString::fromLatin1(raw).split(u' ', Qt::SkipEmptyParts);
         // "1: FLOCK ADVISORY WRITE 1234 fe:00:5678 0 EOF"; waiting requests carry "->" and own nothing.
-        if (f.size() < 6 || f[1] == QLatin1String("->") || f[1] != QLatin1String("FLOCK") ||
-            f[3] != QLatin1String("WRITE") || f[5].compare(device, Qt::CaseInsensitive) != 0)
+        if (f.size() < 6 || f[1] != QLatin1String("FLOCK") || f[3] != QLatin1String("WRITE") ||
+            !f[5].endsWith(inode))
             continue;
         Holder h;
         h.pid = f[4].toLongLong();
         QFile comm(QStringLiteral("/proc/%1/comm").arg(h.pid));
         if (comm.open(QIODevice::ReadOnly))
             h.program = QString::fromLocal8Bit(comm.readAll()).trimmed();
-        return h;
+        if (f[5].compare(device + inode.mid(1), Qt::CaseInsensitive) == 0)
+            exact = h;
+        else if (!sameInode)
+            sameInode = h;
     }
+    return exact ? exact : sameInode;
 #else
     Q_UNUSED(file)
-#endif
     return std::nullopt;
+#endif
 }
 
 bool holdsExclusively(const QString& file) {
-#ifdef Q_OS_LINUX
-    if (!QFile::exists(QStringLiteral("/proc/locks")))
-        return true;
-    const auto h = exclusiveHolder(file);
-    return h && h->pid == qint64(::getpid());
+#ifdef Q_OS_UNIX
+    // Asked right after this process attached: a shared lock is refused exactly when the file is
+    // locked exclusively, and nobody but this process can hold that lock now.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // cannot tell
+    const bool exclusive = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // also lets go of the shared lock, if it was had
+    return exclusive;
 #else
     Q_UNUSED(file)
     return true;

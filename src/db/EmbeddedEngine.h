@@ -39,7 +39,8 @@ struct Holder {
 // Who holds `file` exclusively; nullopt when nobody does, or when this machine cannot tell.
 std::optional<Holder> exclusiveHolder(const QString& file);
 
-// Whether this process holds the exclusive lock of `file` (true when this machine cannot tell).
+// Whether `file`, just attached by this process, is locked exclusively (true when this machine
+// cannot tell).
 bool holdsExclusively(const QString& file);
 
 } // namespace EmbeddedEngine
