@@ -263,10 +263,9 @@ void BM_ColetaContadores(benchmark::State& state) {
         state.SkipWithError(qPrintable(erro));
         return;
     }
-    // The first pass also fills the profile cache (one profile per simulated printer here) and
-    // the database's page cache: the growth of the later passes is the pass's own.
+    // The first passes also fill the profile cache (one profile per simulated printer here) and
+    // the database's page cache: the growth of the last pass is the pass's own.
     long crescimento = 0;
-    bool primeira = true;
     for (auto _ : state) {
         b.data = b.data.addDays(1);
         ColetaContadores::Opcoes o;
@@ -278,20 +277,19 @@ void BM_ColetaContadores(benchmark::State& state) {
         QTextStream out(&nada);
         const long antes = residente();
         const ColetaContadores::Totais t = ColetaContadores::coleta(*b.db.conn, configuracao, o, out);
-        if (!primeira)
-            crescimento = std::max(crescimento, residente() - antes);
-        primeira = false;
+        crescimento = residente() - antes;
         if (t.coletadas != n)
             state.SkipWithError(qPrintable(QStringLiteral("%1 coletadas, %2 com problema").arg(t.coletadas).arg(t.problemas)));
     }
     state.counters["leituras_por_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["rss_cresce_kB"] = static_cast<double>(crescimento);
+    state.counters["rss_ultima_kB"] = static_cast<double>(crescimento);
+    state.counters["rss_total_MB"] = static_cast<double>(residente()) / 1024.0;
 }
 
 } // namespace
 
 BENCHMARK(BM_GetAssincrono_Floor)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_ColetaContadores)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ColetaContadores)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
