@@ -26,7 +26,8 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 // and information are not for a collector (a daily collection is rarely on the closing day).
 class DialogosColeta : public Dialogs {
 public:
-    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons, Answer defaultButton) override {
+    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons,
+                Answer defaultButton) override {
         if (icon == Icon::Error)
             m_recusa = text;
         if (buttons & Button::No)
@@ -128,8 +129,9 @@ Avaliacao avalia(const LeitorSnmp::Resposta& r, const QString& serieCadastrada, 
         // a page count.
         if (!r.unidade.numero || (r.unidade.inteiro != 7 && r.unidade.inteiro != 8)) {
             a.resultado = Resultado::UnidadeRecusada;
-            a.mensagem = QString::fromUtf8("Unidade do contador recusada (%1): só impressões (7) ou folhas (8)")
-                             .arg(r.unidade.numero ? QString::number(r.unidade.inteiro) : r.unidade.texto);
+            a.mensagem =
+                QString::fromUtf8("Unidade do contador recusada (%1): só impressões (7) ou folhas (8)")
+                    .arg(r.unidade.numero ? QString::number(r.unidade.inteiro) : r.unidade.texto);
             return a;
         }
     }
@@ -142,15 +144,17 @@ Avaliacao avalia(const LeitorSnmp::Resposta& r, const QString& serieCadastrada, 
     }
     if (a.serie.trimmed().compare(serieCadastrada.trimmed(), Qt::CaseInsensitive) != 0) {
         a.resultado = Resultado::SerieDifere;
-        a.mensagem = QString::fromUtf8("Número de série difere: a impressora respondeu \"%1\", o cadastro tem \"%2\"")
-                         .arg(a.serie, serieCadastrada.trimmed());
+        a.mensagem =
+            QString::fromUtf8("Número de série difere: a impressora respondeu \"%1\", o cadastro tem \"%2\"")
+                .arg(a.serie, serieCadastrada.trimmed());
         return a;
     }
     a.resultado = Resultado::Lida;
     return a;
 }
 
-Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Opcoes& opcoes, QTextStream& out) {
+Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Opcoes& opcoes,
+              QTextStream& out) {
     Totais totais;
     const QDate hoje = opcoes.hoje ? opcoes.hoje() : QDate::currentDate();
     const QDate data = opcoes.data.isValid() ? opcoes.data : hoje;
@@ -168,8 +172,9 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
     DialogosColeta dialogos;
     const Dialogs::Scope escopo(dialogos);
 
-    const QString colunas = QStringLiteral("select e.id_equip, e.cd_equip, e.ds_endereco_rede, e.nm_perfil_coleta, "
-                                           "e.no_serie, e.id_mod_contrato from cad_equip e ");
+    const QString colunas =
+        QStringLiteral("select e.id_equip, e.cd_equip, e.ds_endereco_rede, e.nm_perfil_coleta, "
+                       "e.no_serie, e.id_mod_contrato from cad_equip e ");
     // The machines named, checked before anything is asked; or every machine with an address,
     // read as the pass goes (memory does not grow with the register).
     std::vector<Maquina> nomeadas;
@@ -217,10 +222,11 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
                                        "mov_equip_leitura where id_equip = :id order by id_equip desc, "
                                        "dt_leitura desc"));
     ultima.prepare();
-    Statement tentativa(t, QStringLiteral("insert into mov_coleta (id_coleta, id_equip, dt_hora_coleta, "
-                                          "tp_resultado, no_contador, ds_serie, ds_mensagem, id_equip_leitura) "
-                                          "values (:id, :equip, :quando, :resultado, :contador, :serie, "
-                                          ":mensagem, :leitura)"));
+    Statement tentativa(t,
+                        QStringLiteral("insert into mov_coleta (id_coleta, id_equip, dt_hora_coleta, "
+                                       "tp_resultado, no_contador, ds_serie, ds_mensagem, id_equip_leitura) "
+                                       "values (:id, :equip, :quando, :resultado, :contador, :serie, "
+                                       ":mensagem, :leitura)"));
     tentativa.prepare();
 
     // The lines of the work not yet committed.
@@ -240,7 +246,9 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
         coletadasPendentes = 0;
         desdeCommit.restart();
     };
-    const auto linha = [&](const Maquina& m, const QString& texto) { relatorio += m.codigo + QStringLiteral(": ") + texto + u'\n'; };
+    const auto linha = [&](const Maquina& m, const QString& texto) {
+        relatorio += m.codigo + QStringLiteral(": ") + texto + u'\n';
+    };
 
     QHash<qint64, Pendente> emVoo;
     size_t proximaNomeada = 0;
@@ -277,10 +285,11 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
             ultima.close();
             if (p.ultimaData.isValid() && p.ultimaData >= data) {
                 ++totais.jaLidas;
-                linha(m, p.ultimaData == data
-                             ? QString::fromUtf8("já lido em %1: nada gravado").arg(data.toString(kFormatoData))
-                             : QString::fromUtf8("já tem leitura em %1, posterior a %2: nada gravado")
-                                   .arg(p.ultimaData.toString(kFormatoData), data.toString(kFormatoData)));
+                linha(m,
+                      p.ultimaData == data
+                          ? QString::fromUtf8("já lido em %1: nada gravado").arg(data.toString(kFormatoData))
+                          : QString::fromUtf8("já tem leitura em %1, posterior a %2: nada gravado")
+                                .arg(p.ultimaData.toString(kFormatoData), data.toString(kFormatoData)));
                 continue;
             }
             p.perfil = configuracao.perfil(t, m.perfil);
@@ -296,17 +305,20 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
         }
     };
 
-    const auto registra = [&](const Pendente& p, Resultado resultado, const QVariant& contador, const QString& serie,
-                              const QString& mensagem, const QVariant& leitura) {
+    const auto registra = [&](const Pendente& p, Resultado resultado, const QVariant& contador,
+                              const QString& serie, const QString& mensagem, const QVariant& leitura) {
         if (opcoes.simulacao)
             return;
-        tentativa.setParam(QStringLiteral("id"), chaves.proxima(QStringLiteral("MOV_COLETA"), QStringLiteral("ID_COLETA")));
+        tentativa.setParam(QStringLiteral("id"),
+                           chaves.proxima(QStringLiteral("MOV_COLETA"), QStringLiteral("ID_COLETA")));
         tentativa.setParam(QStringLiteral("equip"), p.maquina.id);
-        tentativa.setParam(QStringLiteral("quando"), opcoes.agora ? opcoes.agora() : QDateTime::currentDateTime());
+        tentativa.setParam(QStringLiteral("quando"),
+                           opcoes.agora ? opcoes.agora() : QDateTime::currentDateTime());
         tentativa.setParam(QStringLiteral("resultado"), QString(QChar(static_cast<char>(resultado))));
         tentativa.setParam(QStringLiteral("contador"), contador);
         tentativa.setParam(QStringLiteral("serie"), serie.isEmpty() ? QVariant() : QVariant(serie.left(60)));
-        tentativa.setParam(QStringLiteral("mensagem"), mensagem.isEmpty() ? QVariant() : QVariant(mensagem.left(200)));
+        tentativa.setParam(QStringLiteral("mensagem"),
+                           mensagem.isEmpty() ? QVariant() : QVariant(mensagem.left(200)));
         tentativa.setParam(QStringLiteral("leitura"), leitura);
         tentativa.execute();
     };
@@ -323,11 +335,12 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
         if (a.resultado == Resultado::Lida && !p.ultimoContador.isNull() &&
             a.contador.toLongLong() < p.ultimoContador.toLongLong()) {
             a.resultado = Resultado::ContadorMenor;
-            a.mensagem = QString::fromUtf8("contador %1 menor que o da última leitura (%2 em %3): não gravado, "
-                                           "para revisão")
-                             .arg(a.contador.toLongLong())
-                             .arg(p.ultimoContador.toLongLong())
-                             .arg(p.ultimaData.toString(kFormatoData));
+            a.mensagem =
+                QString::fromUtf8("contador %1 menor que o da última leitura (%2 em %3): não gravado, "
+                                  "para revisão")
+                    .arg(a.contador.toLongLong())
+                    .arg(p.ultimoContador.toLongLong())
+                    .arg(p.ultimaData.toString(kFormatoData));
         }
         if (a.resultado != Resultado::Lida) {
             for (int vez = 0; vez < 2; ++vez) {
@@ -363,7 +376,8 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
                 if (inicial)
                     l.QT_CONSIDERADA = 0;
                 l.TP_ORIGEM = QStringLiteral("C");
-                l.ID_EQUIP_LEITURA = chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"), QStringLiteral("ID_EQUIP_LEITURA"));
+                l.ID_EQUIP_LEITURA =
+                    chaves.proxima(QStringLiteral("MOV_EQUIP_LEITURA"), QStringLiteral("ID_EQUIP_LEITURA"));
                 const LeituraRules::Gravacao g = regras.ValidaGravacao(l, true, &e);
                 texto = inicial ? QStringLiteral("lido %1 (leitura inicial)").arg(a.contador.toLongLong())
                                 : QStringLiteral("lido %1 (anterior %2, +%3)")

@@ -74,8 +74,10 @@ TEST_F(ColetaGuiTest, AMachineGetsItsAddressAndIsTestedWithoutStoringAnything) {
 }
 
 TEST_F(ColetaGuiTest, TheScreenListsTheLastAttemptAndFiltersByResult) {
-    sql("update cad_equip set ds_endereco_rede = '10.0.0.9' where id_equip = (select min(id_equip) from cad_equip)");
-    sql("insert into mov_coleta (id_coleta, id_equip, dt_hora_coleta, tp_resultado, no_contador, ds_mensagem) "
+    sql("update cad_equip set ds_endereco_rede = '10.0.0.9' where id_equip = (select min(id_equip) from "
+        "cad_equip)");
+    sql("insert into mov_coleta (id_coleta, id_equip, dt_hora_coleta, tp_resultado, no_contador, "
+        "ds_mensagem) "
         "select 1, min(id_equip), current_timestamp, 'S', null, 'Sem resposta' from cad_equip");
     auto* tela = qobject_cast<TfrmColetaContadores*>(w->AbreFormulario("frmColetaContadores"));
     ASSERT_NE(tela, nullptr);
