@@ -185,30 +185,37 @@ const QList<AdminCommand>& adminCommands() {
         {
             .name = QStringLiteral("collect-meters"),
             .arguments = {QStringLiteral("DB")},
-            .options = {{QStringLiteral("settings"), QStringLiteral("FILE"),
-                         QStringLiteral("The collection settings file with the SNMP access of each profile."), true},
-                        {QStringLiteral("machine"), QStringLiteral("CODE"),
-                         QStringLiteral("Only the machine with this code; may be repeated (default: every machine "
-                                        "with a network address).")},
-                        {QStringLiteral("date"), QStringLiteral("DD/MM/YYYY"),
-                         QStringLiteral("The reading date (default: today); a future date is refused.")},
-                        {QStringLiteral("dry-run"), QString(),
-                         QStringLiteral("Reads and prints; stores neither readings nor attempts.")},
-                        {QStringLiteral("parallel"), QStringLiteral("N"),
-                         QStringLiteral("Printers asked at once (default 32, at most 256).")},
-                        {QStringLiteral("timeout"), QStringLiteral("SECONDS"),
-                         QStringLiteral("How long to wait for a printer's answer, once retried (default 3).")}},
-            .summary = QStringLiteral("Reads the machines' page counters over SNMP and stores them as readings."),
+            .options =
+                {{QStringLiteral("settings"), QStringLiteral("FILE"),
+                  QStringLiteral("The collection settings file with the SNMP access of each profile."), true},
+                 {QStringLiteral("machine"), QStringLiteral("CODE"),
+                  QStringLiteral("Only the machine with this code; may be repeated (default: every machine "
+                                 "with a network address).")},
+                 {QStringLiteral("date"), QStringLiteral("DD/MM/YYYY"),
+                  QStringLiteral("The reading date (default: today); a future date is refused.")},
+                 {QStringLiteral("dry-run"), QString(),
+                  QStringLiteral("Reads and prints; stores neither readings nor attempts.")},
+                 {QStringLiteral("parallel"), QStringLiteral("N"),
+                  QStringLiteral("Printers asked at once (default 32, at most 256).")},
+                 {QStringLiteral("timeout"), QStringLiteral("SECONDS"),
+                  QStringLiteral("How long to wait for a printer's answer, once retried (default 3).")}},
+            .summary =
+                QStringLiteral("Reads the machines' page counters over SNMP and stores them as readings."),
             .help = QStringLiteral(
                 "Asks every machine of the database file DB that has a network address (or those named with "
                 "--machine) for its counter and serial number over SNMP, as its collection profile says, and "
                 "stores what it answered as the day's reading through the same rules as the readings form, "
-                "with its requisition. The serial number read must be the machine's; a counter lower than the "
-                "machine's latest reading is not stored but recorded for review; a machine's first reading is "
-                "its baseline and bills nothing; a machine already read on the date is not asked again. Every "
+                "with its requisition. The serial number read must be the machine's; a counter lower than "
+                "the "
+                "machine's latest reading is not stored but recorded for review; a machine's first reading "
+                "is "
+                "its baseline and bills nothing; a machine already read on the date is not asked again. "
+                "Every "
                 "attempt is recorded and shown in the program's \"Coleta de Contadores\".\n\n"
-                "FILE holds one [perfil NAME] section per profile: versao=2c or 3, comunidade= (2c), usuario=, "
-                "autenticacao=SHA or SHA256, senha_autenticacao=, privacidade=AES or none, senha_privacidade= "
+                "FILE holds one [perfil NAME] section per profile: versao=2c or 3, comunidade= (2c), "
+                "usuario=, "
+                "autenticacao=SHA or SHA256, senha_autenticacao=, privacidade=AES or none, "
+                "senha_privacidade= "
                 "(3), and optionally contador=, serie=, unidade= (numeric OIDs over the built-in profile). "
                 "A file holding a password or community that other users can read is refused.\n\n"
                 "It prints one line per machine, \"CODE: lido N (anterior P, +D)\" or \"CODE: \" and the "
