@@ -80,7 +80,8 @@ struct Agente {
         QStringList args = {QStringLiteral("--data-dir=") + dir.filePath(QStringLiteral("data")),
                             QStringLiteral("--cache-dir=") + dir.filePath(QStringLiteral("cache")),
                             QStringLiteral("--agent-udpv4-endpoint=") + endereco,
-                            QStringLiteral("--logging-method=file:") + dir.filePath(QStringLiteral("log.txt"))};
+                            QStringLiteral("--logging-method=file:") +
+                                dir.filePath(QStringLiteral("log.txt"))};
         if (geteuid() == 0) {
             args << QStringLiteral("--process-user=nobody") << QStringLiteral("--process-group=nogroup");
             QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
@@ -123,9 +124,11 @@ struct Base {
             "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
             "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) values (1, "
             "'Alfa', 'C1', 'Alfa Ltda', 10)",
-            "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
+            "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, "
+            "CD_SEDE, "
             "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
-            "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, '001', "
+            "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, "
+            "'001', "
             "'Geral')",
             "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Copia')",
             "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
@@ -133,16 +136,18 @@ struct Base {
         };
         for (const QString& s : sql)
             executeImmediate(t, s);
-        Statement maquina(t, QStringLiteral(
-                                 "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, "
-                                 "ID_CLIENTE, ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, "
-                                 "QT_PRODUCAO_MES, VL_DENTRO_CM, VL_ACIMA_CM, DS_ENDERECO_REDE, NM_PERFIL_COLETA) "
-                                 "values (:id, :cd, 'Marca', 'M', :serie, 1, 1, 1, 10, 2, 1000, 0.05, 0.08, :end, "
-                                 ":perfil)"));
-        Statement leitura(t, QStringLiteral("insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, ID_EQUIP, DT_LEITURA, "
-                                            "ID_CLIENTE, ID_END_PESSOA, ID_SETOR_PESSOA, NO_CONTA_DIGITAL, "
-                                            "QT_CONSIDERADA, TP_ORIGEM) values (:id, :id, :data, 1, 1, 1, 1000, "
-                                            "0, 'D')"));
+        Statement maquina(
+            t,
+            QStringLiteral("insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, "
+                           "ID_CLIENTE, ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, "
+                           "QT_PRODUCAO_MES, VL_DENTRO_CM, VL_ACIMA_CM, DS_ENDERECO_REDE, NM_PERFIL_COLETA) "
+                           "values (:id, :cd, 'Marca', 'M', :serie, 1, 1, 1, 10, 2, 1000, 0.05, 0.08, :end, "
+                           ":perfil)"));
+        Statement leitura(
+            t, QStringLiteral("insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, ID_EQUIP, DT_LEITURA, "
+                              "ID_CLIENTE, ID_END_PESSOA, ID_SETOR_PESSOA, NO_CONTA_DIGITAL, "
+                              "QT_CONSIDERADA, TP_ORIGEM) values (:id, :id, :data, 1, 1, 1, 1000, "
+                              "0, 'D')"));
         QString texto;
         for (int i = 1; i <= n; ++i) {
             maquina.setParam(QStringLiteral("id"), i);
@@ -263,10 +268,9 @@ void BM_ColetaContadores(benchmark::State& state) {
         state.SkipWithError(qPrintable(erro));
         return;
     }
-    // The first pass also fills the profile cache (one profile per simulated printer here) and
-    // the database's page cache: the growth of the later passes is the pass's own.
+    // The first passes also fill the profile cache (one profile per simulated printer here) and
+    // the database's page cache: the growth of the last pass is the pass's own.
     long crescimento = 0;
-    bool primeira = true;
     for (auto _ : state) {
         b.data = b.data.addDays(1);
         ColetaContadores::Opcoes o;
@@ -278,20 +282,30 @@ void BM_ColetaContadores(benchmark::State& state) {
         QTextStream out(&nada);
         const long antes = residente();
         const ColetaContadores::Totais t = ColetaContadores::coleta(*b.db.conn, configuracao, o, out);
-        if (!primeira)
-            crescimento = std::max(crescimento, residente() - antes);
-        primeira = false;
+        crescimento = residente() - antes;
         if (t.coletadas != n)
-            state.SkipWithError(qPrintable(QStringLiteral("%1 coletadas, %2 com problema").arg(t.coletadas).arg(t.problemas)));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("%1 coletadas, %2 com problema").arg(t.coletadas).arg(t.problemas)));
     }
     state.counters["leituras_por_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["rss_cresce_kB"] = static_cast<double>(crescimento);
+    state.counters["rss_ultima_kB"] = static_cast<double>(crescimento);
+    state.counters["rss_total_MB"] = static_cast<double>(residente()) / 1024.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_GetAssincrono_Floor)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_ColetaContadores)->Arg(1000)->Arg(Maximo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GetAssincrono_Floor)
+    ->Arg(1000)
+    ->Arg(Maximo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_ColetaContadores)
+    ->Arg(1000)
+    ->Arg(Maximo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

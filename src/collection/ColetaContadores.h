@@ -49,30 +49,32 @@ struct Avaliacao {
     QVariant contador; // null when none was read
     QString serie;
 };
-Avaliacao avalia(const LeitorSnmp::Resposta& resposta, const QString& serieCadastrada, const PerfilColeta& perfil);
+Avaliacao avalia(const LeitorSnmp::Resposta& resposta, const QString& serieCadastrada,
+                 const PerfilColeta& perfil);
 
 struct Opcoes {
-    QDate data;                // the reading date; invalid: today
-    bool simulacao = false;    // read and report; store neither readings nor attempts
+    QDate data;             // the reading date; invalid: today
+    bool simulacao = false; // read and report; store neither readings nor attempts
     int paralelos = 32;
     int timeoutSegundos = 3;
     int tentativas = 1;
-    QStringList maquinas;      // machine codes; empty: every machine with an address
-    std::function<QDate()> hoje;        // unset: the workstation's clock
-    std::function<QDateTime()> agora;   // unset: the workstation's clock
+    QStringList maquinas;             // machine codes; empty: every machine with an address
+    std::function<QDate()> hoje;      // unset: the workstation's clock
+    std::function<QDateTime()> agora; // unset: the workstation's clock
 };
 
 struct Totais {
-    int coletadas = 0;   // stored now
-    int problemas = 0;   // asked and not stored
+    int coletadas = 0; // stored now
+    int problemas = 0; // asked and not stored
     int semEndereco = 0;
-    int jaLidas = 0;     // already read on the date: nothing asked, nothing stored
+    int jaLidas = 0;           // already read on the date: nothing asked, nothing stored
     QStringList desconhecidas; // codes given that no machine has (nothing was collected)
 };
 
 // Runs a pass, printing one line per machine on `out` ("CODE: lido N (anterior P, +D)" or
 // "CODE: reason") as its work is committed, then "N coletadas, M com problema, K sem endereço".
-Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Opcoes& opcoes, QTextStream& out);
+Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Opcoes& opcoes,
+              QTextStream& out);
 
 // Asks one printer now and stores nothing: the counter and serial it gave and, when something is
 // wrong (no answer, another serial, a refused unit), why.

@@ -58,16 +58,18 @@ bool ConfiguracaoColeta::carrega(const QString& arquivo, QString* erro) {
     for (const char* chave : kSegredos) {
         static const QString modelo = QStringLiteral(R"(^\s*%1\s*=\s*\S)");
         const QRegularExpression re(modelo.arg(QLatin1String(chave)),
-                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+                                    QRegularExpression::CaseInsensitiveOption |
+                                        QRegularExpression::MultilineOption);
         temSegredo = temSegredo || re.match(texto).hasMatch();
     }
-    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileDevice::Permissions outros =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (temSegredo && (info.permissions() & outros))
-        return falha(QString::fromUtf8("O arquivo de configuração da coleta %1 guarda senhas ou comunidades SNMP "
-                                       "e pode ser lido por outros usuários além do dono: restrinja-o ao dono "
-                                       "(chmod 600 %1) e tente de novo.")
-                         .arg(arquivo));
+        return falha(
+            QString::fromUtf8("O arquivo de configuração da coleta %1 guarda senhas ou comunidades SNMP "
+                              "e pode ser lido por outros usuários além do dono: restrinja-o ao dono "
+                              "(chmod 600 %1) e tente de novo.")
+                .arg(arquivo));
     m_ini = std::move(ini);
     m_perfis.clear();
     m_embutidos.clear();
@@ -76,7 +78,8 @@ bool ConfiguracaoColeta::carrega(const QString& arquivo, QString* erro) {
 }
 
 PerfilColeta ConfiguracaoColeta::perfil(Transaction& transaction, const QString& nomeDado) {
-    const QString nome = nomeDado.trimmed().isEmpty() ? QStringLiteral("padrao") : nomeDado.trimmed().toLower();
+    const QString nome =
+        nomeDado.trimmed().isEmpty() ? QStringLiteral("padrao") : nomeDado.trimmed().toLower();
     if (auto it = m_perfis.constFind(nome); it != m_perfis.constEnd())
         return *it;
 
@@ -118,8 +121,9 @@ PerfilColeta ConfiguracaoColeta::perfil(Transaction& transaction, const QString&
         embutido(QStringLiteral("padrao"));
     p.nome = nome;
     const auto le = [&](const char* chave) { return m_ini->readString(s, QLatin1String(chave)).trimmed(); };
-    for (const auto& [chave, destino] : {std::pair{"contador", &p.oidContador}, std::pair{"serie", &p.oidSerie},
-                                         std::pair{"unidade", &p.oidUnidade}})
+    for (const auto& [chave, destino] :
+         {std::pair{"contador", &p.oidContador}, std::pair{"serie", &p.oidSerie},
+          std::pair{"unidade", &p.oidUnidade}})
         if (const QString v = le(chave); !v.isEmpty())
             *destino = v;
     // A built-in profile without its own section is asked with padrao's access.

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QStandardPaths>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,7 +86,8 @@ LeitorSnmp::Valor valorDe(const netsnmp_variable_list* v) {
     }
     case ASN_OCTET_STR:
         r.presente = true;
-        r.texto = QString::fromUtf8(reinterpret_cast<const char*>(v->val.string), static_cast<int>(v->val_len));
+        r.texto =
+            QString::fromUtf8(reinterpret_cast<const char*>(v->val.string), static_cast<int>(v->val_len));
         // Printers pad their serial with blanks or NULs.
         r.texto.replace(QChar(0), u' ');
         r.texto = r.texto.trimmed();
@@ -120,8 +121,10 @@ int aoResponder(int operacao, netsnmp_session*, int, netsnmp_pdu* pdu, void* mag
     if (operacao == NETSNMP_CALLBACK_OP_TIMED_OUT) {
         r.situacao = S::SemResposta;
         // An answer that fails authentication is dropped like none.
-        r.erro = p->v3 ? QString::fromUtf8("Sem resposta válida da impressora (endereço, usuário ou senhas SNMPv3)")
-                       : QString::fromUtf8("Sem resposta da impressora (endereço ou comunidade SNMP)");
+        r.erro =
+            p->v3
+                ? QString::fromUtf8("Sem resposta válida da impressora (endereço, usuário ou senhas SNMPv3)")
+                : QString::fromUtf8("Sem resposta da impressora (endereço ou comunidade SNMP)");
         return 1;
     }
     if (operacao != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu) {
@@ -172,8 +175,9 @@ bool envia(Pedido& p, const LeitorSnmp::Alvo& alvo, const LeitorSnmp::Opcoes& op
         return false;
     };
     if (!a.configurado)
-        return falha(QString::fromUtf8("O perfil de coleta \"%1\" não tem acesso SNMP no arquivo de configuração")
-                         .arg(perfil.nome));
+        return falha(
+            QString::fromUtf8("O perfil de coleta \"%1\" não tem acesso SNMP no arquivo de configuração")
+                .arg(perfil.nome));
     if (!oidNumerico(perfil.oidContador, p.oids[0]) || !oidNumerico(perfil.oidSerie, p.oids[2]) ||
         (!perfil.oidUnidade.isEmpty() && !oidNumerico(perfil.oidUnidade, p.oids[1])))
         return falha(QString::fromUtf8("OID inválido no perfil de coleta \"%1\"").arg(perfil.nome));
@@ -182,8 +186,8 @@ bool envia(Pedido& p, const LeitorSnmp::Alvo& alvo, const LeitorSnmp::Opcoes& op
     if (endereco.isEmpty())
         return falha(QString::fromUtf8("Equipamento sem endereço na rede"));
     // host, host:port, [v6]:port; the default port is SNMP's.
-    const bool comPorta = endereco.startsWith(u'[') ? endereco.contains(QLatin1String("]:"))
-                                                    : endereco.count(u':') == 1;
+    const bool comPorta =
+        endereco.startsWith(u'[') ? endereco.contains(QLatin1String("]:")) : endereco.count(u':') == 1;
     if (!comPorta)
         endereco += QStringLiteral(":161");
     const QByteArray peer = QByteArray("udp:") + endereco.toUtf8();
@@ -220,18 +224,21 @@ bool envia(Pedido& p, const LeitorSnmp::Alvo& alvo, const LeitorSnmp::Opcoes& op
         const QByteArray senhaAut = a.senhaAutenticacao.toUtf8();
         // net-snmp refuses keys shorter than 8 characters (RFC 3414).
         if (senhaAut.size() < 8)
-            return falha(QString::fromUtf8("Senha de autenticação SNMPv3 do perfil \"%1\" com menos de 8 caracteres")
-                             .arg(perfil.nome));
+            return falha(
+                QString::fromUtf8("Senha de autenticação SNMPv3 do perfil \"%1\" com menos de 8 caracteres")
+                    .arg(perfil.nome));
         s.securityAuthKeyLen = USM_AUTH_KU_LEN;
         if (generate_Ku(s.securityAuthProto, static_cast<u_int>(s.securityAuthProtoLen),
-                        reinterpret_cast<const u_char*>(senhaAut.constData()), static_cast<size_t>(senhaAut.size()),
-                        s.securityAuthKey, &s.securityAuthKeyLen) != SNMPERR_SUCCESS)
+                        reinterpret_cast<const u_char*>(senhaAut.constData()),
+                        static_cast<size_t>(senhaAut.size()), s.securityAuthKey,
+                        &s.securityAuthKeyLen) != SNMPERR_SUCCESS)
             return falha(QString::fromUtf8("Não foi possível derivar a chave de autenticação SNMPv3"));
         const bool comPrivacidade = a.privacidade.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
         if (comPrivacidade) {
             const QByteArray senhaPriv = a.senhaPrivacidade.toUtf8();
             if (senhaPriv.size() < 8)
-                return falha(QString::fromUtf8("Senha de privacidade SNMPv3 do perfil \"%1\" com menos de 8 caracteres")
+                return falha(QString::fromUtf8(
+                                 "Senha de privacidade SNMPv3 do perfil \"%1\" com menos de 8 caracteres")
                                  .arg(perfil.nome));
             s.securityLevel = SNMP_SEC_LEVEL_AUTHPRIV;
             s.securityPrivProto = usmAESPrivProtocol;
@@ -259,7 +266,8 @@ bool envia(Pedido& p, const LeitorSnmp::Alvo& alvo, const LeitorSnmp::Opcoes& op
         snmp_error(&s, nullptr, nullptr, &texto);
         const QString motivo = texto ? QString::fromLocal8Bit(texto) : QString();
         free(texto);
-        return falha(QString::fromUtf8("Endereço \"%1\" inválido ou desconhecido (%2)").arg(alvo.endereco, motivo));
+        return falha(
+            QString::fromUtf8("Endereço \"%1\" inválido ou desconhecido (%2)").arg(alvo.endereco, motivo));
     }
     netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
     for (const auto& o : p.oids)

@@ -20,7 +20,7 @@ public:
         bool presente = false; // false: the agent has no such object
         bool numero = false;   // an integer, Counter32/64, Gauge
         qint64 inteiro = 0;
-        QString texto;         // octet strings
+        QString texto; // octet strings
     };
     struct Resposta {
         qint64 marca = 0;
@@ -39,7 +39,8 @@ public:
 
     // Takes printers from `proximo` until it returns false and hands each answer to `pronto` as it
     // comes (on this thread, between network waits: `pronto` may use the database).
-    void executa(const std::function<bool(Alvo&)>& proximo, const std::function<void(const Resposta&)>& pronto);
+    void executa(const std::function<bool(Alvo&)>& proximo,
+                 const std::function<void(const Resposta&)>& pronto);
 
     // One printer, waited for.
     Resposta le(const Alvo& alvo);

@@ -12,8 +12,9 @@
 
 namespace {
 
-const char* const kContadores[] = {"NO_ANTER_DIGITAL",   "NO_CONTA_DIGITAL",   "QT_DIGITAL",    "NO_ANTER_ANALOGICO",
-                                   "NO_CONTA_ANALOGICO", "QT_ANALOGICO",       "QT_CONSIDERADA"};
+const char* const kContadores[] = {"NO_ANTER_DIGITAL",   "NO_CONTA_DIGITAL",   "QT_DIGITAL",
+                                   "NO_ANTER_ANALOGICO", "NO_CONTA_ANALOGICO", "QT_ANALOGICO",
+                                   "QT_CONSIDERADA"};
 
 const QStringList kLeitura = {"read", "read_committed", "rec_version", "nowait"};
 const QStringList kEscrita = {"write", "read_committed", "rec_version", "nowait"};
@@ -69,14 +70,15 @@ void perfisEmbutidos(Connection& c) {
     QSet<qint64> existentes;
     {
         Transaction t(c, kLeitura);
-        Statement st(t, QStringLiteral("select id_perfil_coleta from tab_perfil_coleta where id_perfil_coleta < 0"));
+        Statement st(
+            t, QStringLiteral("select id_perfil_coleta from tab_perfil_coleta where id_perfil_coleta < 0"));
         st.execute();
         while (st.fetch())
             existentes << st.asInt64(0);
     }
-    static const QRegularExpression insere(QStringLiteral(R"(^insert\s+into\s+tab_perfil_coleta\s.*values\s*\(\s*(-?\d+))"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression insere(
+        QStringLiteral(R"(^insert\s+into\s+tab_perfil_coleta\s.*values\s*\(\s*(-?\d+))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     for (const QString& stmt : splitSqlScript(schemaScript())) {
         const QRegularExpressionMatch m = insere.match(stmt);
         if (m.hasMatch() && !existentes.contains(m.captured(1).toLongLong()))

@@ -1,6 +1,6 @@
+#include "collection/ColetaContadores.h"
 #include "billing/FaturamentoServicos.h"
 #include "billing/FechamentoRequisicoes.h"
-#include "collection/ColetaContadores.h"
 #include "collection/ConfiguracaoColeta.h"
 #include "data/SqlHelpers.h"
 #include "dialogs/ScriptedDialogs.h"
@@ -51,23 +51,26 @@ QStringList semente(const QString& agente, const QString& mudo) {
         {12, "EQ12", agente, "", nullptr},
     };
     for (const auto& m : maquinas)
-        sql << QStringLiteral("insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
-                              "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES, "
-                              "VL_DENTRO_CM, VL_ACIMA_CM, DS_ENDERECO_REDE, NM_PERFIL_COLETA) values (%1, '%2', "
-                              "'Marca', 'M', %3, 1, 1, 1, 10, 2, 1000, 0.05, 0.08, '%4', '%5')")
+        sql << QStringLiteral(
+                   "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
+                   "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, QT_PRODUCAO_MES, "
+                   "VL_DENTRO_CM, VL_ACIMA_CM, DS_ENDERECO_REDE, NM_PERFIL_COLETA) values (%1, '%2', "
+                   "'Marca', 'M', %3, 1, 1, 1, 10, 2, 1000, 0.05, 0.08, '%4', '%5')")
                    .arg(m.id)
                    .arg(QLatin1String(m.codigo))
                    .arg(m.serie ? QStringLiteral("'%1'").arg(QLatin1String(m.serie)) : QStringLiteral("null"))
                    .arg(m.endereco, QLatin1String(m.perfil));
     // Earlier typed readings: EQ01 at 45678, EQ03 at 600 (the agent says 500).
     const QString anterior = kHoje.addDays(-10).toString(Qt::ISODate);
-    sql << QStringLiteral("insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, ID_EQUIP, DT_LEITURA, ID_CLIENTE, "
-                          "ID_END_PESSOA, ID_SETOR_PESSOA, NO_CONTA_DIGITAL, QT_CONSIDERADA, TP_ORIGEM) values "
-                          "(1, 1, '%1', 1, 1, 1, 45678, 0, 'D')")
+    sql << QStringLiteral(
+               "insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, ID_EQUIP, DT_LEITURA, ID_CLIENTE, "
+               "ID_END_PESSOA, ID_SETOR_PESSOA, NO_CONTA_DIGITAL, QT_CONSIDERADA, TP_ORIGEM) values "
+               "(1, 1, '%1', 1, 1, 1, 45678, 0, 'D')")
                .arg(anterior)
-        << QStringLiteral("insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, ID_EQUIP, DT_LEITURA, ID_CLIENTE, "
-                          "ID_END_PESSOA, ID_SETOR_PESSOA, NO_CONTA_DIGITAL, QT_CONSIDERADA, TP_ORIGEM) values "
-                          "(2, 3, '%1', 1, 1, 1, 600, 0, 'D')")
+        << QStringLiteral(
+               "insert into MOV_EQUIP_LEITURA (ID_EQUIP_LEITURA, ID_EQUIP, DT_LEITURA, ID_CLIENTE, "
+               "ID_END_PESSOA, ID_SETOR_PESSOA, NO_CONTA_DIGITAL, QT_CONSIDERADA, TP_ORIGEM) values "
+               "(2, 3, '%1', 1, 1, 1, 600, 0, 'D')")
                .arg(anterior);
     return sql;
 }
@@ -90,9 +93,9 @@ protected:
             GTEST_SKIP() << "no snmpsim agent on loopback (run through ./test)";
         // A port that takes requests and never answers: a printer switched off.
         ASSERT_TRUE(mudo.bind(QHostAddress::LocalHost, 0));
-        ASSERT_EQ(runSql(db.connection(),
-                         semente(agente(), QStringLiteral("127.0.0.1:%1").arg(mudo.localPort()))),
-                  "");
+        ASSERT_EQ(
+            runSql(db.connection(), semente(agente(), QStringLiteral("127.0.0.1:%1").arg(mudo.localPort()))),
+            "");
         const QString v3 = QStringLiteral("versao=3\nusuario=%1\nautenticacao=SHA\nprivacidade=AES\n"
                                           "senha_privacidade=%2\ncontexto=v3\n")
                                .arg(qEnvironmentVariable("VELMORA_TEST_SNMP_V3_USER"),
@@ -101,9 +104,11 @@ protected:
         for (const char* c : {"serie", "menor", "unidade", "semoid", "grande"})
             texto += QStringLiteral("[perfil %1]\ncomunidade=%1\n").arg(QLatin1String(c));
         texto += QStringLiteral("[perfil errada]\ncomunidade=outra-comunidade\n");
-        texto += QStringLiteral("[perfil v3]\n") + v3 + QStringLiteral("senha_autenticacao=%1\n")
-                                                            .arg(qEnvironmentVariable("VELMORA_TEST_SNMP_V3_AUTH"));
-        texto += QStringLiteral("[perfil v3errada]\n") + v3 + QStringLiteral("senha_autenticacao=chave-errada-1\n");
+        texto +=
+            QStringLiteral("[perfil v3]\n") + v3 +
+            QStringLiteral("senha_autenticacao=%1\n").arg(qEnvironmentVariable("VELMORA_TEST_SNMP_V3_AUTH"));
+        texto += QStringLiteral("[perfil v3errada]\n") + v3 +
+                 QStringLiteral("senha_autenticacao=chave-errada-1\n");
         arquivo = dir.filePath(QStringLiteral("coleta.ini"));
         ASSERT_TRUE(escreve(arquivo, texto, kSoDono));
         QString erro;
@@ -142,7 +147,8 @@ TEST_F(Coleta, EachMachineIsStoredOrRecordedWithItsReason) {
         const char* linha; // what the machine's line says
     } casos[] = {
         {1, "L", "EQ01: lido 46012 (anterior 45678, +334)"},
-        {2, "N", "EQ02: Número de série difere: a impressora respondeu \"OUTRA-SERIE\", o cadastro tem \"SER-X\""},
+        {2, "N",
+         "EQ02: Número de série difere: a impressora respondeu \"OUTRA-SERIE\", o cadastro tem \"SER-X\""},
         {3, "M", "EQ03: contador 500 menor que o da última leitura (600 em"},
         {4, "U", "EQ04: Unidade do contador recusada (3)"},
         {5, "O", "EQ05: A impressora não tem o contador (OID 1.3.6.1.2.1.43.10.2.1.4.1.1)"},
@@ -156,25 +162,32 @@ TEST_F(Coleta, EachMachineIsStoredOrRecordedWithItsReason) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha);
         EXPECT_TRUE(saida.contains(QString::fromUtf8(c.linha))) << saida.toStdString();
-        EXPECT_EQ(valor(QStringLiteral("select list(tp_resultado) from mov_coleta where id_equip = %1").arg(c.id))
-                      .toString(),
-                  QLatin1String(c.resultado));
+        EXPECT_EQ(
+            valor(QStringLiteral("select list(tp_resultado) from mov_coleta where id_equip = %1").arg(c.id))
+                .toString(),
+            QLatin1String(c.resultado));
         const qint64 leituras =
-            valor(QStringLiteral("select count(*) from mov_equip_leitura where id_equip = %1 and tp_origem = 'C'")
+            valor(QStringLiteral(
+                      "select count(*) from mov_equip_leitura where id_equip = %1 and tp_origem = 'C'")
                       .arg(c.id))
                 .toLongLong();
         EXPECT_EQ(leituras, QLatin1String(c.resultado) == QLatin1String("L") ? 1 : 0);
     }
-    EXPECT_TRUE(saida.contains(QString::fromUtf8("3 coletadas, 8 com problema, 1 sem endereço"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QString::fromUtf8("3 coletadas, 8 com problema, 1 sem endereço")))
+        << saida.toStdString();
 
     // The normal read bills what was printed since the last reading, through its requisition.
-    EXPECT_EQ(valor("select qt_considerada from mov_equip_leitura where id_equip = 1 and tp_origem = 'C'").toLongLong(), 334);
-    EXPECT_EQ(valor("select cast(s.qt_servico as varchar(20)) from mov_equip_leitura l join mov_requisicao_serv s on s.id_requisicao = "
+    EXPECT_EQ(valor("select qt_considerada from mov_equip_leitura where id_equip = 1 and tp_origem = 'C'")
+                  .toLongLong(),
+              334);
+    EXPECT_EQ(valor("select cast(s.qt_servico as varchar(20)) from mov_equip_leitura l join "
+                    "mov_requisicao_serv s on s.id_requisicao = "
                     "l.id_requisicao where l.id_equip = 1 and l.tp_origem = 'C'")
                   .toString(),
               "334.00");
     // A first reading is a baseline: a counter above 2^32 kept whole, nothing billed.
-    EXPECT_EQ(valor("select no_conta_digital from mov_equip_leitura where id_equip = 6").toLongLong(), 5000000123LL);
+    EXPECT_EQ(valor("select no_conta_digital from mov_equip_leitura where id_equip = 6").toLongLong(),
+              5000000123LL);
     EXPECT_EQ(valor("select qt_considerada from mov_equip_leitura where id_equip = 6").toLongLong(), 0);
     // The lower counter is held for review: the attempt keeps what was read.
     EXPECT_EQ(valor("select no_contador from mov_coleta where id_equip = 3").toLongLong(), 500);
@@ -183,7 +196,8 @@ TEST_F(Coleta, EachMachineIsStoredOrRecordedWithItsReason) {
 
     // The same day again: nothing new is stored, the machines read say so and are not asked.
     const QString segunda = coleta();
-    EXPECT_TRUE(segunda.contains(QString::fromUtf8("EQ01: já lido em %1: nada gravado").arg(kHoje.toString("dd/MM/yyyy"))))
+    EXPECT_TRUE(segunda.contains(
+        QString::fromUtf8("EQ01: já lido em %1: nada gravado").arg(kHoje.toString("dd/MM/yyyy"))))
         << segunda.toStdString();
     EXPECT_EQ(totais.coletadas, 0);
     EXPECT_EQ(totais.jaLidas, 3);
@@ -204,13 +218,15 @@ TEST_F(Coleta, CollectedReadingsAreClosedAndBilledLikeTypedOnes) {
         FaturamentoServicos(db.connection(), {kHoje.addMonths(1), 1}, SaidaProcesso{dialogos});
     ASSERT_EQ(faturamento.situacao, ResultadoProcesso::Concluido) << faturamento.detalhe.toStdString();
     // What was printed since the last reading is billed; the baseline bills nothing.
-    EXPECT_EQ(valor("select cast(sum(qt_servico) as varchar(20)) from mov_resumo_fat where id_pessoa = 1").toString(),
+    EXPECT_EQ(valor("select cast(sum(qt_servico) as varchar(20)) from mov_resumo_fat where id_pessoa = 1")
+                  .toString(),
               "334.00");
 }
 
 TEST_F(Coleta, DryRunReadsAndStoresNothing) {
     const QString saida = coleta(true, {QStringLiteral("EQ01"), QStringLiteral("eq03")});
-    EXPECT_TRUE(saida.contains(QStringLiteral("EQ01: lido 46012 (anterior 45678, +334)"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("EQ01: lido 46012 (anterior 45678, +334)")))
+        << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("EQ03: contador 500"))) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QString::fromUtf8("Nada foi gravado (--dry-run).")));
     EXPECT_EQ(valor("select count(*) from mov_coleta").toLongLong(), 0);
@@ -229,8 +245,8 @@ TEST_F(Coleta, TestingAMachineShowsItsCounterAndStoresNothing) {
     EXPECT_EQ(ok.avaliacao.resultado, ColetaContadores::Resultado::Lida);
     EXPECT_EQ(ok.avaliacao.contador.toLongLong(), 46012);
     EXPECT_EQ(ok.avaliacao.serie, "SER-NORMAL");
-    const ColetaContadores::Teste outra =
-        ColetaContadores::testa(t, configuracao, agente(), QStringLiteral("serie"), QStringLiteral("SER-X"), 1);
+    const ColetaContadores::Teste outra = ColetaContadores::testa(
+        t, configuracao, agente(), QStringLiteral("serie"), QStringLiteral("SER-X"), 1);
     EXPECT_EQ(outra.avaliacao.resultado, ColetaContadores::Resultado::SerieDifere);
     EXPECT_EQ(outra.avaliacao.contador.toLongLong(), 1000);
     const ColetaContadores::Teste semPerfil =
@@ -249,10 +265,13 @@ TEST(ConfiguracaoColeta, AFileWithSecretsReadableByOthersIsRefused) {
         QFileDevice::Permissions permissoes;
         bool aceito;
     } casos[] = {
-        {"[perfil padrao]\ncomunidade=segredo\n", kSoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther, false},
-        {"[perfil padrao]\nversao=3\nsenha_autenticacao=segredo123\n", kSoDono | QFileDevice::ReadOther, false},
+        {"[perfil padrao]\ncomunidade=segredo\n", kSoDono | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         false},
+        {"[perfil padrao]\nversao=3\nsenha_autenticacao=segredo123\n", kSoDono | QFileDevice::ReadOther,
+         false},
         {"[perfil padrao]\ncomunidade=segredo\n", kSoDono, true},
-        {"[perfil ricoh]\ncontador=1.3.6.1.4.1.367.3.2.1.2.19.5.1.9.1\n", kSoDono | QFileDevice::ReadOther, true},
+        {"[perfil ricoh]\ncontador=1.3.6.1.4.1.367.3.2.1.2.19.5.1.9.1\n", kSoDono | QFileDevice::ReadOther,
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -274,10 +293,11 @@ TEST(ConfiguracaoColeta, ProfilesComeFromTheTableWithTheFilesOverrides) {
     TestDatabase db;
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("coleta.ini"));
-    ASSERT_TRUE(escreve(arquivo,
-                        QStringLiteral("[perfil padrao]\ncomunidade=publica\n[perfil ricoh]\nserie=1.3.6.1.9.9\n"
-                                       "comunidade=r\n[perfil proprio]\ncomunidade=p\ncontador=1.3.6.1.9.1\n"),
-                        kSoDono));
+    ASSERT_TRUE(
+        escreve(arquivo,
+                QStringLiteral("[perfil padrao]\ncomunidade=publica\n[perfil ricoh]\nserie=1.3.6.1.9.9\n"
+                               "comunidade=r\n[perfil proprio]\ncomunidade=p\ncontador=1.3.6.1.9.1\n"),
+                kSoDono));
     ConfiguracaoColeta cfg;
     ASSERT_TRUE(cfg.carrega(arquivo, nullptr));
     Transaction t(db.connection());

@@ -20,7 +20,8 @@ Saida coleta(const QStringList& argumentos) {
     QProcess p;
     p.start(QStringLiteral(VELMORA_ADMIN), QStringList{QStringLiteral("collect-meters")} + argumentos);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(CollectMeters, ExitCodesSayWhatBecameOfTheMachines) {
@@ -32,20 +33,26 @@ TEST(CollectMeters, ExitCodesSayWhatBecameOfTheMachines) {
         Transaction t(db.connection());
         for (const QString& sql : QStringList{
                  "insert into TAB_CIDADE (ID_CIDADE, NM_CIDADE, SG_ESTADO) values (1, 'Campinas', 'SP')",
-                 "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) values (1, "
+                 "insert into CAD_PESSOA (ID_PESSOA, NM_PESQUISA, CD_PESSOA, NM_PESSOA, NO_DIA_FECHA) values "
+                 "(1, "
                  "'Alfa', 'C1', 'Alfa Ltda', 30)",
-                 "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, CD_SEDE, "
+                 "insert into CAD_END_PESSOA (ID_END_PESSOA, ID_PESSOA, ID_CIDADE, NO_CEP, NM_LOGRADOURO, "
+                 "CD_SEDE, "
                  "ST_INSTALA) values (1, 1, 1, '13010000', 'Rua A', '01', 'S')",
-                 "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, 1, '001', "
+                 "insert into CAD_SETOR_PESSOA (ID_SETOR_PESSOA, ID_PESSOA, CD_SETOR, NM_SETOR) values (1, "
+                 "1, '001', "
                  "'Geral')",
                  "insert into TAB_SERVICO (ID_SERVICO, CD_SERVICO, NM_SERVICO) values (1, 'COP', 'Copia')",
-                 "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, NM_SERVICO, "
+                 "insert into CAD_SERVICO_CLI (ID_SERVICO_CLI, ID_CLIENTE, ID_SERVICO, CD_SERVICO, "
+                 "NM_SERVICO, "
                  "PC_NORMAL) values (10, 1, 1, 'PB01', 'Copias', 0.03)",
-                 QStringLiteral("insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
-                                "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, DS_ENDERECO_REDE) "
-                                "values (1, 'EQ1', 'Xerox', 'X1', 'SER-NORMAL', 1, 1, 1, 10, 2, '%1')")
+                 QStringLiteral(
+                     "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, NO_SERIE, ID_CLIENTE, "
+                     "ID_END_PESSOA, ID_SETOR_PESSOA, ID_SERVICO_CLI, ID_MOD_CONTRATO, DS_ENDERECO_REDE) "
+                     "values (1, 'EQ1', 'Xerox', 'X1', 'SER-NORMAL', 1, 1, 1, 10, 2, '%1')")
                      .arg(agente),
-                 "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_SERVICO_CLI, ID_MOD_CONTRATO) "
+                 "insert into CAD_EQUIP (ID_EQUIP, CD_EQUIP, NM_MARCA, NM_MODELO, ID_SERVICO_CLI, "
+                 "ID_MOD_CONTRATO) "
                  "values (2, 'EQ2', 'Xerox', 'X2', 10, 1)"})
             executeImmediate(t, sql);
         t.commit();

@@ -23,7 +23,8 @@ namespace {
 const char* const kSql =
     "select e.cd_equip, e.nm_marca, e.nm_modelo, e.ds_endereco_rede, e.nm_perfil_coleta, "
     "u.dt_hora_coleta, %1 as ds_resultado, u.no_contador, u.ds_mensagem, "
-    "(select first 1 l.dt_hora_coleta from mov_coleta l where l.id_equip = e.id_equip and l.tp_resultado = 'L' "
+    "(select first 1 l.dt_hora_coleta from mov_coleta l where l.id_equip = e.id_equip and l.tp_resultado = "
+    "'L' "
     "order by l.id_equip desc, l.dt_hora_coleta desc) as dt_ultima_lida "
     "from cad_equip e left join mov_coleta u on u.id_coleta = (select first 1 c.id_coleta from mov_coleta c "
     "where c.id_equip = e.id_equip order by c.id_equip desc, c.dt_hora_coleta desc) "
@@ -53,9 +54,10 @@ TfrmColetaContadores::TfrmColetaContadores(Transaction& transaction, QWidget* pa
     spDias->setSuffix(QStringLiteral(" dias"));
     btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
     btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    lbTotal = new QLabel(QString::fromUtf8("Resultados: L lida e gravada, S sem resposta, N série difere, M contador "
-                                           "menor (para revisão), U unidade recusada, O OID ausente, E erro."),
-                         this);
+    lbTotal = new QLabel(
+        QString::fromUtf8("Resultados: L lida e gravada, S sem resposta, N série difere, M contador "
+                          "menor (para revisão), U unidade recusada, O OID ausente, E erro."),
+        this);
 
     grade = new QTableView(this);
     grade->setObjectName(QStringLiteral("grdColeta"));
@@ -69,11 +71,11 @@ TfrmColetaContadores::TfrmColetaContadores(Transaction& transaction, QWidget* pa
         const char* campo;
         const char* rotulo;
     } rotulos[] = {
-        {"CD_EQUIP", "Código"},           {"NM_MARCA", "Marca"},
-        {"NM_MODELO", "Modelo"},          {"DS_ENDERECO_REDE", "Endereço na Rede"},
-        {"NM_PERFIL_COLETA", "Perfil"},   {"DT_HORA_COLETA", "Última Tentativa"},
-        {"DS_RESULTADO", "Resultado"},    {"NO_CONTADOR", "Contador Lido"},
-        {"DS_MENSAGEM", "Mensagem"},      {"DT_ULTIMA_LIDA", "Última Coleta Lida"},
+        {"CD_EQUIP", "Código"},         {"NM_MARCA", "Marca"},
+        {"NM_MODELO", "Modelo"},        {"DS_ENDERECO_REDE", "Endereço na Rede"},
+        {"NM_PERFIL_COLETA", "Perfil"}, {"DT_HORA_COLETA", "Última Tentativa"},
+        {"DS_RESULTADO", "Resultado"},  {"NO_CONTADOR", "Contador Lido"},
+        {"DS_MENSAGEM", "Mensagem"},    {"DT_ULTIMA_LIDA", "Última Coleta Lida"},
     };
     for (const auto& r : rotulos)
         IBQ_Coleta->defineField(QLatin1String(r.campo)).setDisplayLabel(QString::fromUtf8(r.rotulo));

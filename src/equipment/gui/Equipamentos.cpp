@@ -15,13 +15,13 @@ void instalaEquipamentos() {
     TfrmMenuPrincipal::registraFormulario<TfrmCadastroTabelaPrecos>(
         QStringLiteral("frmCadastroTabelaPrecos"));
     TfrmMenuPrincipal::registraFormulario<TfrmLeituraEquipamentos>(QStringLiteral("frmLeituraEquipamentos"));
-    TfrmMenuPrincipal::registraFormulario(QStringLiteral("frmColetaContadores"),
-                                          [](TfrmMenuPrincipal& principal) -> QWidget* {
-                                              if (!principal.VerificaPermissoes(QStringLiteral("frmColetaContadores"),
-                                                                                QStringLiteral("Coleta de Contadores")))
-                                                  return nullptr;
-                                              return new TfrmColetaContadores(principal.IBTransaction);
-                                          });
+    TfrmMenuPrincipal::registraFormulario(
+        QStringLiteral("frmColetaContadores"), [](TfrmMenuPrincipal& principal) -> QWidget* {
+            if (!principal.VerificaPermissoes(QStringLiteral("frmColetaContadores"),
+                                              QStringLiteral("Coleta de Contadores")))
+                return nullptr;
+            return new TfrmColetaContadores(principal.IBTransaction);
+        });
     TfrmMenuPrincipal::registraFormulario<TfrmLeiturasRevisar>(QStringLiteral("frmLeiturasRevisar"));
     TfrmMenuPrincipal::registraFormulario<TfrmParametros>(QStringLiteral("frmParametros"));
 }

@@ -4,18 +4,18 @@
 #include "collection/ConfiguracaoColeta.h"
 #include "data/TdmLookUp.h"
 #include "data/TdmTrevant.h"
+#include "dialogs/Dialogs.h"
 #include "equipment/CadastroEquipamentosRules.h"
 #include "equipment/gui/Vincula.h"
 #include "framework/dbcontrols/DBDateEdit.h"
 #include "framework/dbcontrols/DBEdit.h"
-#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QWidget* parent)
@@ -100,7 +100,8 @@ TfrmCadastroEquipamentos::TfrmCadastroEquipamentos(RecordFormHost& principal, QW
     // Where the machine answers SNMP and what to read from it; the access is not kept here.
     IBQ_PerfilColeta = std::make_unique<Dataset>(
         dmTrevant->IBQ_Cad_Equip.transaction(),
-        QStringLiteral("select nm_perfil_coleta, ds_perfil_coleta from tab_perfil_coleta order by nm_perfil_coleta"));
+        QStringLiteral(
+            "select nm_perfil_coleta, ds_perfil_coleta from tab_perfil_coleta order by nm_perfil_coleta"));
     DataSource* dsPerfilColeta = fonte(IBQ_PerfilColeta.get(), "dsPerfilColeta", this);
     auto* coleta = new QGroupBox(QStringLiteral("Coleta pela Rede"), tsFicha);
     auto* rede = new QFormLayout(coleta);
@@ -168,7 +169,8 @@ void TfrmCadastroEquipamentos::TestarColetaClick() {
     const ColetaContadores::Avaliacao& a = t.avaliacao;
     QString texto;
     if (!a.contador.isNull())
-        texto += QString::fromUtf8("Contador: %1\n").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(a.contador.toLongLong()));
+        texto += QString::fromUtf8("Contador: %1\n")
+                     .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(a.contador.toLongLong()));
     if (!t.unidade.isNull())
         texto += QStringLiteral("Unidade: %1\n")
                      .arg(t.unidade.toInt() == 7   ? QString::fromUtf8("impressões")
@@ -189,8 +191,9 @@ TfrmCadastroEquipamentos::~TfrmCadastroEquipamentos() = default;
 // The lists of the machine's customer, and the lookups the list page and the combos read; rows
 // added elsewhere meanwhile show.
 void TfrmCadastroEquipamentos::reabreListas() {
-    for (Dataset* ds : {IBQ_PerfilColeta.get(), &dmLookUp->IBQ_TipoContrato, &dmLookUp->IBQ_ModContrato, &dmLookUp->IBQ_NossaEmpresa,
-                        &dmLookUp->IBQ_Cliente, &dmTrevant->IBQ_Cad_End_Pessoa, &dmTrevant->IBQ_Cad_Setor}) {
+    for (Dataset* ds : {IBQ_PerfilColeta.get(), &dmLookUp->IBQ_TipoContrato, &dmLookUp->IBQ_ModContrato,
+                        &dmLookUp->IBQ_NossaEmpresa, &dmLookUp->IBQ_Cliente, &dmTrevant->IBQ_Cad_End_Pessoa,
+                        &dmTrevant->IBQ_Cad_Setor}) {
         ds->close();
         ds->open();
     }

@@ -17,7 +17,8 @@ int inteiro(const AdminArgs& args, const QString& opcao, int padrao, int minimo,
     bool ok = false;
     const int v = args.value(opcao).trimmed().toInt(&ok);
     if (!ok || v < minimo || v > maximo)
-        throw UsageError(QStringLiteral("--%1 must be a whole number from %2 to %3.").arg(opcao).arg(minimo).arg(maximo));
+        throw UsageError(
+            QStringLiteral("--%1 must be a whole number from %2 to %3.").arg(opcao).arg(minimo).arg(maximo));
     return v;
 }
 
@@ -52,7 +53,8 @@ int collectMeters(const AdminArgs& args) {
     upgradeSchema(c);
     const ColetaContadores::Totais t = ColetaContadores::coleta(c, configuracao, opcoes, args.out());
     if (!t.desconhecidas.isEmpty()) {
-        args.err() << QString::fromUtf8("Equipamento não cadastrado: %1").arg(t.desconhecidas.join(QStringLiteral(", ")))
+        args.err() << QString::fromUtf8("Equipamento não cadastrado: %1")
+                          .arg(t.desconhecidas.join(QStringLiteral(", ")))
                    << '\n';
         args.err().flush();
         return ExitUsage;
