@@ -513,7 +513,7 @@ TEST_F(Importacao, OneBadLineRefusesThatLineOnly) {
                    "EQ2;05/12/2026;;1500;\n"
                    "EQ1;06/12/2026;1300;;\n");
     const QString relatorio = QString::fromUtf8(
-        "linha 3: Valor acima do máximo na coluna digital: \"9223372036854775807\" (máximo 2147483647).\n"
+        "linha 3: Valor acima do máximo na coluna digital: \"9223372036854775807\" (máximo 999999999999).\n"
         "linha 4: Valor negativo na coluna considerada: \"-5\".\n"
         "linha 5: Valor inválido na coluna digital: \"12\\x003\".\n"
         "linha 6: Código do equipamento com mais de 8 caracteres: \"EQUIPAMENTO1\".\n"

@@ -178,7 +178,10 @@ TEST_F(GeracaoDemonstrativoTest, ABilledCompetenceStatesAndInvoicesTheBilling) {
     EXPECT_FALSE(t.contains(u8("(4) TOTAL FATURADO:")));
     EXPECT_TRUE(t.contains(u8("35,50"))); // the software rental only: no fixed fee, no copies charged
     EXPECT_TRUE(outra.divergencias.isEmpty());
-    EXPECT_EQ(notas().last(), u8("Referente a competência 2019/2=35.50/35.50"));
+    // Its invoice is the one the first firm's statement made: one per customer service and competence.
+    EXPECT_EQ(outra.notas, 0);
+    EXPECT_EQ(outra.notasExistentes, QStringList{"2019/2"});
+    EXPECT_EQ(notas().size(), 3);
 }
 
 // An invoice once per customer service and competence, whatever the mode and however often asked:

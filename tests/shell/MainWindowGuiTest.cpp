@@ -226,7 +226,9 @@ TEST_F(MainWindowGuiTest, LoginReachesTheControlPanelAndSairAsksFirst) {
     ASSERT_FALSE(w.terminationRequested()) << dialogs.texts().join('\n').toStdString();
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join('\n').toStdString();
 
-    // The administration menu is the administrators' group's alone.
+    // The administration menu is the administrators' group's alone, with the screens this program has.
+    static AuthorizationGuards* semGuardas = nullptr;
+    registraTelasAdministracao(&semGuardas);
     instalaMenuAdministracao(w, splash.grupousuario);
     EXPECT_EQ(w.menuBar()->findChild<QMenu*>("miAdministracao"), nullptr);
     instalaMenuAdministracao(w, 1);

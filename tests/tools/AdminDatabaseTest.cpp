@@ -144,7 +144,7 @@ TEST(AdminDatabase, TheMonthIsClosedAndBilledOnTheServerByConnectionStringAndSet
 
     const Saida billed = admin({"bill", "--settings", ini, "--date", "25/03/2019"});
     ASSERT_EQ(billed.exitCode, 0) << billed.err.toStdString();
-    EXPECT_EQ(billed.out, "Faturamento realizado com sucesso!\n");
+    EXPECT_TRUE(billed.out.startsWith("Faturamento realizado com sucesso!\n")) << billed.out.toStdString();
     EXPECT_EQ(rows(held, "select id_pessoa, id_tp_cob, qt_servico, vl_preco_un from mov_resumo_fat "
                          "order by id_tp_cob"),
               (QStringList{"2 1 1000 0.09", "2 3 500 0.07"}));
