@@ -4,7 +4,6 @@
 #include "data/ReservaChaves.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
-#include "db/Savepoint.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
@@ -343,6 +342,11 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
             Statement carimba(tr, QStringLiteral("update mov_resumo_req set no_fatura = :fatura "
                                                  "where id_resumo_req = :id and no_fatura is null"));
 
+            // One savepoint name for every person, its statements prepared once: a step never nests.
+            Statement marca(tr, QStringLiteral("SAVEPOINT VELMORA_FATURA_PESSOA"));
+            Statement libera(tr, QStringLiteral("RELEASE SAVEPOINT VELMORA_FATURA_PESSOA"));
+            Statement volta(tr, QStringLiteral("ROLLBACK TO SAVEPOINT VELMORA_FATURA_PESSOA"));
+
             preparaProgresso(saida, qint64(resumos.size() + pessoas.size()));
             avancaProgresso(saida, ignorados);
             qint64 linhas = 0;
@@ -375,7 +379,7 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
 
                 const qint64 linhasAntes = linhas;
                 // The person's billing is one step: claimed, stamped and written, or nothing of it.
-                Savepoint passo(tr, QStringLiteral("FATURA_PESSOA"));
+                marca.execute();
                 qint64 linhasPessoa = 0;
                 try {
                     reivindica.setParam(QStringLiteral("id"), chavesMes.proxima());
@@ -424,15 +428,17 @@ ResultadoProcesso FaturamentoServicos(Connection& connection, const ParametrosFa
                             ++linhasPessoa;
                         }
                     }
-                    passo.release();
+                    libera.execute();
                     linhas += linhasPessoa;
                 } catch (const OutroUsuario&) {
-                    passo.rollback();
+                    volta.execute();
+                    libera.execute();
                     ++deOutros;
                 } catch (const DatabaseError& e) {
                     if (!e.isConcurrencyConflict())
                         throw;
-                    passo.rollback();
+                    volta.execute();
+                    libera.execute();
                     ++deOutros;
                 }
                 if (linhas > linhasAntes)
