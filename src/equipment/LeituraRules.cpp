@@ -175,11 +175,13 @@ struct LeituraRules::Impl {
 
     // The latest other reading of the machine before this one's date: digital and analogue
     // counters and date; empty when none. A reading not yet stored has no key: 0 excludes nothing.
+    // The date is compared as "+ 0" so that only the machine's own readings are looked at (see taxa).
     QVariantList anterior(const Leitura& l) {
-        Statement& s = st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
-                              "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
-                              "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura < :dt_leitura "
-                              "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
+        Statement& s =
+            st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
+                   "from mov_equip_leitura mel where mel.id_equip = :id_equip and "
+                   "mel.id_equip_leitura <> :id_equip_leitura and mel.dt_leitura + 0 < :dt_leitura "
+                   "order by mel.id_equip desc, mel.dt_leitura desc, mel.id_equip_leitura desc");
         s.setParam(QStringLiteral("id_equip"), l.ID_EQUIP.isNull() ? QVariant(0) : l.ID_EQUIP);
         s.setParam(QStringLiteral("id_equip_leitura"),
                    l.ID_EQUIP_LEITURA.isNull() ? QVariant(0) : l.ID_EQUIP_LEITURA);
