@@ -175,8 +175,7 @@ struct LeituraRules::Impl {
 
     // The latest other reading of the machine before this one's date: digital and analogue
     // counters and date; empty when none. A reading not yet stored has no key: 0 excludes nothing.
-    // "+ 0" keeps the optimizer off the date index, whose range is
-    // every reading of every machine before the date: the machine's own readings are few.
+    // The date is compared as "+ 0" so that only the machine's own readings are looked at (see taxa).
     QVariantList anterior(const Leitura& l) {
         Statement& s =
             st(20, "select first 1 mel.no_conta_digital, mel.no_conta_analogico, mel.dt_leitura "
