@@ -688,7 +688,9 @@ TEST_F(ProcessosMensaisTest, TwoWorkstationsBillingAtOnceBillEachPersonOnce) {
          ResultadoProcesso::Concluido,
          {"Outro usuário está executando este processo: 1 cliente(s) que ele está faturando nesta "
           "competência não foram faturados nesta execução.",
-          "Faturamento realizado com sucesso!"}},
+          "Faturamento realizado com sucesso!\n1 cliente(s) faturado(s); 0 já faturado(s) na competência e "
+          "não "
+          "faturado(s) novamente."}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -703,7 +705,7 @@ TEST_F(ProcessosMensaisTest, TwoWorkstationsBillingAtOnceBillEachPersonOnce) {
         ASSERT_TRUE(progresso.correu());
         EXPECT_EQ(a.situacao, ResultadoProcesso::Concluido);
         EXPECT_EQ(b.situacao, c.situacaoB);
-        EXPECT_EQ(outros.texts(), c.mensagensB);
+        EXPECT_EQ(outros.texts().join('|').toStdString(), c.mensagensB.join('|').toStdString());
         // Each person billed once: one invoice number, its rows once.
         EXPECT_EQ(
             linhas("select id_pessoa, count(distinct no_fatura) from mov_resumo_fat group by id_pessoa"),

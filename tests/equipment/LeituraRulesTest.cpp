@@ -528,9 +528,10 @@ TEST_F(Importacao, OneBadLineRefusesThatLineOnly) {
         EXPECT_EQ(r.recusadas, 8);
         QStringList recusas;
         for (const QString& l : saida.split('\n'))
-            if (l.startsWith("linha ") && !l.endsWith(": ok") && !l.contains(": aviso: "))
+            if (l.startsWith("linha ") && !l.endsWith(": ok") && !l.contains(": ok, a revisar: ") &&
+                !l.contains(": aviso: "))
                 recusas << l;
-        EXPECT_EQ(recusas.join('\n') + '\n', relatorio);
+        EXPECT_EQ((recusas.join('\n') + '\n').toStdString(), relatorio.toStdString());
     }
     EXPECT_EQ(
         banco("select list(id_equip || ':' || qt_considerada, ' ') from (select * from mov_equip_leitura "
