@@ -8,6 +8,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/SemRespostaDialogs.h"
 #include "equipment/LeituraRules.h"
 
 #include <QElapsedTimer>
@@ -21,29 +22,6 @@ namespace ColetaContadores {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-// Nobody answers during a pass: a refusal is kept for the machine's line, every question is
-// answered No (the machine is never moved; a baseline keeps its considered quantity 0), warnings
-// and information are not for a collector (a daily collection is rarely on the closing day).
-class DialogosColeta : public Dialogs {
-public:
-    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons,
-                Answer defaultButton) override {
-        if (icon == Icon::Error)
-            m_recusa = text;
-        if (buttons & Button::No)
-            return Button::No;
-        return effectiveDefault(buttons, defaultButton);
-    }
-    QString recusa() {
-        QString r = m_recusa;
-        m_recusa.clear();
-        return r.simplified();
-    }
-
-private:
-    QString m_recusa;
-};
 
 // Keys drawn in blocks from the tables' sequences, as the import draws them: a collection, an
 // import or a process on another workstation never draws the same; a key a form took meanwhile makes
@@ -154,7 +132,9 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
     ctx.novaChave = [&chaves](const QString& tabela) { return chaves.proxima(tabela); };
     ctx.savepoint = true;
     LeituraRules regras(t, ctx);
-    DialogosColeta dialogos;
+    // Nobody answers during a pass: a refusal is kept for the machine's line, every question is
+    // answered No (the machine is never moved; a baseline keeps its considered quantity 0).
+    SemRespostaDialogs dialogos;
     const Dialogs::Scope escopo(dialogos);
 
     const QString colunas =
@@ -374,7 +354,7 @@ Totais coleta(Connection& connection, ConfiguracaoColeta& configuracao, const Op
                 recusa.clear();
                 break;
             } catch (const Abort&) {
-                recusa = dialogos.recusa();
+                recusa = dialogos.tomaRecusa();
                 break;
             } catch (const DatabaseError& e) {
                 // Another workstation took a key meanwhile: draw them again, once.

@@ -10,6 +10,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/SemRespostaDialogs.h"
 #include "equipment/LeituraRules.h"
 #include "framework/VelmoraError.h"
 
@@ -20,22 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Nobody answers while the demo is made: a reading off the closing day or an old date passes, the
-// questions get No (the machine stays where it is, a typed considered quantity stays), a refusal
-// is kept to fail the demo with.
-class DialogosDemo : public Dialogs {
-public:
-    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons,
-                Answer defaultButton) override {
-        if (icon == Icon::Error)
-            recusa = text;
-        if (buttons & Button::No)
-            return Button::No;
-        return effectiveDefault(buttons, defaultButton);
-    }
-    QString recusa;
-};
 
 struct Maquina {
     qint64 id;
@@ -298,7 +283,9 @@ void fillDemoHistory(Connection& connection, const DemoOptions& options) {
     ctx.novaChave = chave;
     ctx.savepoint = false; // a failure fails the whole demo
     LeituraRules regras(t, ctx);
-    DialogosDemo dialogos;
+    // Nobody answers while the demo is made: the questions get No (the machine stays where it is, a
+    // typed considered quantity stays), a refusal is kept to fail the demo with.
+    SemRespostaDialogs dialogos;
     const Dialogs::Scope escopo(dialogos);
 
     Statement cabecalho(t,

@@ -7,6 +7,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/SemRespostaDialogs.h"
 #include "equipment/LeituraRules.h"
 #include "equipment/VerificacaoLeitura.h"
 #include "framework/VelmoraError.h"
@@ -52,23 +53,7 @@ bool Aceita(Transaction& transaction, qint64 idLeitura, int idUsuario) {
     return st.rowsAffected() == 1;
 }
 
-namespace {
-
-// Nobody answers: the machine is not moved; a refusal is kept as the machine's line.
-class DialogosEstimativa : public Dialogs {
-public:
-    Answer show(const QString&, const QString& text, Icon icon, Buttons buttons,
-                Answer defaultButton) override {
-        if (icon == Icon::Error)
-            recusa = text;
-        if (buttons & Button::No)
-            return Button::No;
-        return effectiveDefault(buttons, defaultButton);
-    }
-    QString recusa;
-};
-
-} // namespace
+namespace {} // namespace
 
 ResultadoEstimativa Estima(Connection& connection, const ParametrosEstimativa& p) {
     ResultadoEstimativa r;
@@ -102,7 +87,7 @@ ResultadoEstimativa Estima(Connection& connection, const ParametrosEstimativa& p
         ctx.hoje = p.hoje;
         ctx.novaChave = [&chaves](const QString& tabela) { return chaves.proxima(tabela); };
         LeituraRules regras(t, ctx);
-        DialogosEstimativa dialogos;
+        SemRespostaDialogs dialogos; // nobody answers: the machine is not moved
         const Dialogs::Scope escopo(dialogos);
         for (const auto& [id, codigo] : lista) {
             const LeituraRules::Equipamento e = regras.equipamento(id);
