@@ -6,6 +6,7 @@
 #include "equipment/gui/TfrmCadastroEquipamentos.h"
 #include "equipment/gui/TfrmCadastroTabelaPrecos.h"
 #include "framework/dbcontrols/DBEdit.h"
+#include "framework/dbcontrols/DBGrid.h"
 #include "framework/dbcontrols/DBLookupComboBox.h"
 #include "support/ProgramaGuiTest.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -111,6 +113,8 @@ TEST_F(EquipamentosGuiTest, AMachineIsPlacedAtACustomersSiteAndSector) {
 }
 
 TEST_F(EquipamentosGuiTest, APriceRowCopiesItsBaseServiceAndCompletesItsFranchise) {
+    // On an office's 1280x1024 screen.
+    w->resize(1260, 940);
     // From the customer form's button, on the customer shown there.
     auto* clientes = abre<TfrmCadastroPessoas>("frmCadastroPessoas");
     ASSERT_NE(clientes, nullptr);
@@ -121,6 +125,14 @@ TEST_F(EquipamentosGuiTest, APriceRowCopiesItsBaseServiceAndCompletesItsFranchis
     clientes->btnPrecosClick();
     auto* form = qobject_cast<TfrmCadastroTabelaPrecos*>(w->formularioAberto("frmCadastroTabelaPrecos"));
     ASSERT_NE(form, nullptr);
+    // Its list shows the eight columns at the size it opens with, without a horizontal scroll bar.
+    w->bttFicha->trigger();
+    auto* lista = form->findChild<DBGrid*>("DBGrid1");
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(esperaAte([&] { return lista->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(lista->horizontalScrollBar()->isVisible()) << form->width();
+    w->bttFicha->trigger();
     EXPECT_EQ(form->windowTitle(),
               QString::fromUtf8("Tabela de Preços -  ") + clientes->edtNomeFantasia->text());
     EXPECT_FALSE(clientes->isEnabled());

@@ -85,7 +85,7 @@ TfrmCadastroTabelaPrecos::TfrmCadastroTabelaPrecos(TfrmMenuPrincipal& principal,
         precos.defineField(QLatin1String(preco)).setDisplayFormat(QStringLiteral("##0.00000000"));
     precos.defineField(QStringLiteral("QT_FRANQUIA")).setDisplayFormat(QStringLiteral("###,###"));
     // Wide enough for the list's eight columns without a horizontal scroll bar.
-    resize(940, 440);
+    resize(1180, 460);
 }
 
 TfrmCadastroTabelaPrecos::~TfrmCadastroTabelaPrecos() = default;
