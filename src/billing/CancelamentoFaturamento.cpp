@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <memory>
+
 #include <vector>
 
 using namespace ProcessoMensal;
@@ -19,14 +21,21 @@ ResultadoProcesso CancelamentoFaturamento(Connection& connection,
     const QString sucesso = QStringLiteral("Cancelamento realizado com sucesso!");
     Transaction tr(connection);
     return protegido(tr, saida, mensagemFalha(), [&]() -> ResultadoProcesso {
-        Statement selecao(
-            tr, QStringLiteral("select id_resumo_fat, no_fatura from mov_resumo_fat "
-                               "where no_ano_fec = :ano and no_mes_fec = :mes%1")
-                    .arg(parametros.idPessoa ? QStringLiteral(" and id_pessoa = :id_pessoa") : QString()));
-        selecao.setParam(QStringLiteral("ano"), parametros.competencia.ano);
-        selecao.setParam(QStringLiteral("mes"), parametros.competencia.mes);
-        if (parametros.idPessoa)
-            selecao.setParam(QStringLiteral("id_pessoa"), parametros.idPessoa);
+        // A statement over the competence's rows (of the chosen person), its filter bound.
+        const auto daCompetencia = [&](const QString& sql) {
+            auto st = std::make_unique<Statement>(
+                tr, sql + QStringLiteral(" where no_ano_fec = :ano and no_mes_fec = :mes%1")
+                              .arg(parametros.idPessoa ? QStringLiteral(" and id_pessoa = :id_pessoa")
+                                                       : QString()));
+            st->setParam(QStringLiteral("ano"), parametros.competencia.ano);
+            st->setParam(QStringLiteral("mes"), parametros.competencia.mes);
+            if (parametros.idPessoa)
+                st->setParam(QStringLiteral("id_pessoa"), parametros.idPessoa);
+            return st;
+        };
+        const auto selecaoPtr =
+            daCompetencia(QStringLiteral("select id_resumo_fat, no_fatura from mov_resumo_fat"));
+        Statement& selecao = *selecaoPtr;
         selecao.execute();
         std::vector<std::pair<qint64, QVariant>> faturados;
         while (selecao.fetch())
@@ -59,15 +68,7 @@ ResultadoProcesso CancelamentoFaturamento(Connection& connection,
             avancaProgresso(saida);
         }
         // The persons may be billed in the competence again.
-        Statement libertaMes(
-            tr, QStringLiteral(
-                    "delete from mov_fatura_competencia where no_ano_fec = :ano and no_mes_fec = :mes%1")
-                    .arg(parametros.idPessoa ? QStringLiteral(" and id_pessoa = :id_pessoa") : QString()));
-        libertaMes.setParam(QStringLiteral("ano"), parametros.competencia.ano);
-        libertaMes.setParam(QStringLiteral("mes"), parametros.competencia.mes);
-        if (parametros.idPessoa)
-            libertaMes.setParam(QStringLiteral("id_pessoa"), parametros.idPessoa);
-        libertaMes.execute();
+        daCompetencia(QStringLiteral("delete from mov_fatura_competencia"))->execute();
         tr.commit();
         return conclui(saida, ResultadoProcesso::Concluido, sucesso, {}, linhas);
     });

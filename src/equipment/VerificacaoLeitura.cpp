@@ -26,24 +26,21 @@ LimitesVerificacao LimitesVerificacao::le(Transaction& transaction) {
 void LimitesVerificacao::grava(Transaction& transaction) const {
     if (!transaction.inTransaction())
         transaction.start();
-    Statement st(transaction,
-                 QStringLiteral("update tab_parametro set no_tolerancia_leitura = :tolerancia, "
-                                "qt_minima_leitura = :minimo, qt_leituras_repetidas = :repeticoes "
-                                "where id_parametro = (select min(id_parametro) from tab_parametro)"));
-    st.setParam(QStringLiteral("tolerancia"), tolerancia);
-    st.setParam(QStringLiteral("minimo"), minimoMensal);
-    st.setParam(QStringLiteral("repeticoes"), repeticoes);
-    st.execute();
-    if (st.rowsAffected() > 0)
-        return;
-    Statement novo(transaction,
-                   QStringLiteral("insert into tab_parametro (id_parametro, no_tolerancia_leitura, "
-                                  "qt_minima_leitura, qt_leituras_repetidas) values (1, :tolerancia, "
-                                  ":minimo, :repeticoes)"));
-    novo.setParam(QStringLiteral("tolerancia"), tolerancia);
-    novo.setParam(QStringLiteral("minimo"), minimoMensal);
-    novo.setParam(QStringLiteral("repeticoes"), repeticoes);
-    novo.execute();
+    // The company's row, or a first one when the register has none.
+    const auto grava = [&](const QString& sql) {
+        Statement st(transaction, sql);
+        st.setParam(QStringLiteral("tolerancia"), tolerancia);
+        st.setParam(QStringLiteral("minimo"), minimoMensal);
+        st.setParam(QStringLiteral("repeticoes"), repeticoes);
+        st.execute();
+        return st.rowsAffected();
+    };
+    if (grava(QStringLiteral("update tab_parametro set no_tolerancia_leitura = :tolerancia, "
+                             "qt_minima_leitura = :minimo, qt_leituras_repetidas = :repeticoes "
+                             "where id_parametro = (select min(id_parametro) from tab_parametro)")) == 0)
+        grava(QStringLiteral(
+            "insert into tab_parametro (id_parametro, no_tolerancia_leitura, qt_minima_leitura, "
+            "qt_leituras_repetidas) values (1, :tolerancia, :minimo, :repeticoes)"));
 }
 
 namespace VerificacaoLeitura {
